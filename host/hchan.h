@@ -1,0 +1,43 @@
+/* hchan.h - the host's channel library (btu calls), memory, interrupts and injection. */
+#ifndef HOST_HCHAN_H
+#define HOST_HCHAN_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Status codes a channel can be injected with. */
+#define ST_CYCLE   240   /* cycle: resumes a waiting coroutine */
+#define ST_HANDLED 241   /* written by the module during a call */
+#define ST_TRIGGER 242   /* char-mode trigger count reached */
+#define ST_NOTICE  243   /* text delivered while the user sat at a prompt */
+
+int btuxmn(int chan, const char *s);      /* append s to chan's output queue at once */
+int btuinj(int chan, int code);           /* queue a status for chan (delivered later, FIFO) */
+int btuoba(int chan);                     /* free bytes in chan's output queue */
+int btuibw(int chan);                     /* raw input bytes waiting (char mode); < 0 on error */
+int btuict(int chan, char *buf);          /* move up to trigger-count waiting bytes into buf */
+int btucli(int chan);                     /* discard waiting input */
+int btutrg(int chan, int n);              /* 0 line mode; n > 0 char mode with trigger n */
+int btuech(int chan, int on);             /* echo of typed characters */
+int btuclo(int chan);                     /* discard queued, undrained output */
+int btucmd(int chan, const char *cmd);    /* "[" ANSI passes, "]" ANSI stripped */
+int btuxnf(int chan, int xon, int xoff);  /* flow-control characters (recorded) */
+int btupbc(int chan, int c);              /* recorded */
+int btuoes(int chan, int on);             /* recorded */
+int btutsw(int chan, int width);          /* screen width, 0 none (recorded) */
+int btumil(int chan, int n);              /* max input line length: n-1 characters */
+
+int injoth(void);   /* deliver prfbuf as a message to othusn; 1 taken, 0 refused */
+
+void *alcmem(unsigned n);   /* allocate; a failure stops the program */
+void *alczer(unsigned n);   /* allocate zero-filled */
+void galfree(void *p);
+void dsairp(void);          /* no-ops in this host */
+void enairp(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,74 @@
+/* hdfa.h - the host's record manager: fixed-length record files with keys (the dfa calls). */
+#ifndef HOST_HDFA_H
+#define HOST_HDFA_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Operations. */
+#define DFA_GETEQ   5    /* get equal: record and position */
+#define DFA_GETGE   9    /* get greater or equal */
+#define DFA_QRYEQ  55    /* key only: equal */
+#define DFA_QRYNXT 56    /* key only: next in the key last used */
+#define DFA_QRYPRV 57    /* key only: previous */
+#define DFA_QRYGE  59    /* key only: greater or equal */
+#define DFA_QRYFST 62    /* key only: first */
+#define DFA_QRYLST 63    /* key only: last */
+
+/* Key types. */
+#define DFAK_U16  1
+#define DFAK_S16  2
+#define DFAK_S32  3
+#define DFAK_ZSTR 4
+
+/* Key flags. */
+#define DFAK_DUPS   0x01 /* duplicates allowed, kept in insertion order */
+#define DFAK_NOCASE 0x02 /* zstring compared ignoring case */
+
+struct dfakey {
+    int keyno;           /* key number as the game uses it (may be sparse) */
+    int offset;          /* byte offset in the record */
+    int length;          /* bytes (2 or 4 for numbers, field size for zstring) */
+    int type;            /* DFAK_* type */
+    int flags;           /* DFAK_* flags */
+};
+
+/* An open file block; data is the block's own record buffer (reclen bytes). */
+struct dfablk {
+    char *data;
+    unsigned reclen;
+    void *impl;
+};
+
+struct dfablk *dfaOpen(const char *name, unsigned reclen, const char *owner);
+void dfaClose(struct dfablk *blk);
+void dfaSetBlk(struct dfablk *blk);
+
+/* All of these act on the current block. rec == 0 means the block's own buffer. Results 1/0. */
+int dfaAcqLock(void *rec, const void *key, int keyno, int op, int nolock);
+int dfaQuery(const void *key, int keyno, int op);
+int dfaQueryNP(int op);
+int32_t dfaAbs(void);
+int dfaGetAbsLock(void *rec, int32_t pos, int keyno, int nolock);
+int dfaAcqAbsLock(void *rec, int32_t pos, int keyno, int nolock);
+int dfaInsert(const void *rec);
+int dfaInsertV(const void *rec, unsigned len);
+int dfaUpdate(const void *rec);
+int dfaUpdateV(const void *rec, unsigned len);
+int dfaDelete(void);
+int32_t dfaCountRec(void);
+void dfaMode(int mode);
+unsigned dfaLastLen(void);
+
+/* Not a host call: make a new, empty file with its keys (the world builder and tests use it).
+   Refuses to overwrite an existing file unless overwrite is set. Returns 1 on success. */
+int dfaCreate(const char *name, unsigned reclen, const struct dfakey *keys, int nkeys, int overwrite);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
