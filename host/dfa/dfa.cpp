@@ -1,0 +1,650 @@
+// dfa.cpp - the host's record manager over SQLite: fixed-length records with keys, positions
+// that survive updates and deletes, durable writes and one program per file.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/dfa/dfafile.h"
+#include "host/hdfa.h"
+#include "host/hmodule.h"
+
+namespace {
+
+constexpr int kApplicationId = 0x5a564446;   // "ZVDF"
+constexpr int kFormatVersion = 1;
+
+// Positioning statements of one key; prepared at first use.
+enum KeyOp { OpEq, OpGe, OpGt, OpLt, OpLe, OpFirst, OpLast, OpNextSame, OpPrevSame, OpCount };
+
+struct Key {
+    dfakey def;
+    std::string column;                 // key<N>
+    sqlite3_stmt *stmt[OpCount] = {};
+};
+
+// A key value as the index holds it: a number, or the bytes of a string up to its terminator.
+struct KeyValue {
+    bool text = false;
+    sqlite3_int64 num = 0;
+    std::string str;
+};
+
+// One lock per file for the whole process, shared when the process opens a file twice.
+struct FileLock {
+    int fd = -1;
+    int users = 0;
+};
+std::map<std::pair<dev_t, ino_t>, FileLock> gLocks;
+
+struct File {
+    std::string name;
+    sqlite3 *db = nullptr;
+    unsigned reclen = 0;
+    std::vector<Key> keys;
+    sqlite3_stmt *insert = nullptr, *update = nullptr, *remove = nullptr, *byId = nullptr, *count = nullptr;
+    std::pair<dev_t, ino_t> lockId{};
+    // The position: a key, and a place in its order (key value, then id). After a delete the place
+    // stays where the record was, so next and previous give its neighbours.
+    int curKey = -1;
+    sqlite3_int64 curId = 0;
+    KeyValue curVal;
+    unsigned lastLen = 0;
+};
+
+dfablk *gCurrent = nullptr;
+std::string gLastError;
+
+File &Impl(dfablk *blk) { return *static_cast<File *>(blk->impl); }
+
+File &Current() {
+    if (!gCurrent) catastro("DFA: A RECORD OPERATION WITH NO FILE SELECTED");
+    return Impl(gCurrent);
+}
+
+[[noreturn]] void Fail(const File &f, const char *what) {
+    catastro("DFA: %s ON %s FAILED: %s", what, f.name.c_str(), f.db ? sqlite3_errmsg(f.db) : "no database");
+}
+
+const char *TypeName(int type) {
+    switch (type) {
+    case DFAK_U16: return "u16";
+    case DFAK_S16: return "s16";
+    case DFAK_S32: return "s32";
+    case DFAK_ZSTR: return "zstring";
+    default: return nullptr;
+    }
+}
+
+int TypeFromName(const char *name) {
+    for (int t = DFAK_U16; t <= DFAK_ZSTR; ++t)
+        if (std::strcmp(name, TypeName(t)) == 0) return t;
+    return 0;
+}
+
+bool ValidKeys(unsigned reclen, const dfakey *keys, int nkeys, std::string *why) {
+    if (reclen == 0 || reclen > 65535) {
+        *why = "record length " + std::to_string(reclen) + " is outside 1..65535";
+        return false;
+    }
+    if (nkeys < 1) {
+        *why = "a file needs at least one key";
+        return false;
+    }
+    for (int i = 0; i < nkeys; ++i) {
+        const dfakey &k = keys[i];
+        std::string which = "key " + std::to_string(k.keyno);
+        if (k.keyno < 0 || k.keyno > 99) { *why = which + ": number outside 0..99"; return false; }
+        for (int j = 0; j < i; ++j)
+            if (keys[j].keyno == k.keyno) { *why = which + ": defined twice"; return false; }
+        if (!TypeName(k.type)) { *why = which + ": unknown type"; return false; }
+        int want = k.type == DFAK_S32 ? 4 : 2;
+        if (k.type != DFAK_ZSTR && k.length != want) { *why = which + ": wrong length for its type"; return false; }
+        if (k.type == DFAK_ZSTR && k.length < 1) { *why = which + ": empty string key"; return false; }
+        if (k.offset < 0 || k.offset + k.length > static_cast<int>(reclen)) {
+            *why = which + ": lies outside the record";
+            return false;
+        }
+        if (k.flags & ~(DFAK_DUPS | DFAK_NOCASE)) { *why = which + ": unknown flags"; return false; }
+        if ((k.flags & DFAK_NOCASE) && k.type != DFAK_ZSTR) { *why = which + ": only strings ignore case"; return false; }
+    }
+    return true;
+}
+
+// The key's value in a record, or in a caller's key buffer (offset 0): numbers read whole,
+// strings bounded by the key length and cut at their terminator.
+KeyValue ValueAt(const dfakey &k, const unsigned char *p) {
+    KeyValue v;
+    switch (k.type) {
+    case DFAK_U16: { uint16_t x; std::memcpy(&x, p, 2); v.num = x; break; }
+    case DFAK_S16: { int16_t x; std::memcpy(&x, p, 2); v.num = x; break; }
+    case DFAK_S32: { int32_t x; std::memcpy(&x, p, 4); v.num = x; break; }
+    default: {
+        v.text = true;
+        const void *end = std::memchr(p, 0, static_cast<size_t>(k.length));
+        size_t n = end ? static_cast<size_t>(static_cast<const unsigned char *>(end) - p) : static_cast<size_t>(k.length);
+        v.str.assign(reinterpret_cast<const char *>(p), n);
+    }
+    }
+    return v;
+}
+
+KeyValue RecordValue(const Key &k, const void *rec) {
+    return ValueAt(k.def, static_cast<const unsigned char *>(rec) + k.def.offset);
+}
+
+void Bind(const File &f, sqlite3_stmt *st, int idx, const KeyValue &v) {
+    int rc = v.text ? sqlite3_bind_text(st, idx, v.str.data(), static_cast<int>(v.str.size()), SQLITE_TRANSIENT)
+                    : sqlite3_bind_int64(st, idx, v.num);
+    if (rc != SQLITE_OK) Fail(f, "BIND");
+}
+
+sqlite3_stmt *Prepare(const File &f, const std::string &sql) {
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v3(f.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        Fail(f, "PREPARE");
+    return st;
+}
+
+sqlite3_stmt *KeyStatement(File &f, Key &k, KeyOp op) {
+    if (k.stmt[op]) return k.stmt[op];
+    const std::string &c = k.column;
+    const std::string sel = "SELECT id, " + c + " FROM records ";
+    const std::string asc = " ORDER BY " + c + ", id LIMIT 1";
+    const std::string desc = " ORDER BY " + c + " DESC, id DESC LIMIT 1";
+    std::string sql;
+    switch (op) {
+    case OpEq: sql = sel + "WHERE " + c + " = ?1" + asc; break;
+    case OpGe: sql = sel + "WHERE " + c + " >= ?1" + asc; break;
+    case OpGt: sql = sel + "WHERE " + c + " > ?1" + asc; break;
+    case OpLt: sql = sel + "WHERE " + c + " < ?1" + desc; break;
+    case OpLe: sql = sel + "WHERE " + c + " <= ?1" + desc; break;
+    case OpFirst: sql = sel + asc; break;
+    case OpLast: sql = sel + desc; break;
+    case OpNextSame: sql = sel + "WHERE " + c + " = ?1 AND id > ?2 ORDER BY id LIMIT 1"; break;
+    case OpPrevSame: sql = sel + "WHERE " + c + " = ?1 AND id < ?2 ORDER BY id DESC LIMIT 1"; break;
+    default: break;
+    }
+    return k.stmt[op] = Prepare(f, sql);
+}
+
+// Runs a positioning statement; on a hit sets *id and *val (the record's own key value).
+bool Seek(File &f, Key &k, KeyOp op, const KeyValue *val, sqlite3_int64 id, sqlite3_int64 *foundId,
+          KeyValue *foundVal) {
+    sqlite3_stmt *st = KeyStatement(f, k, op);
+    if (val) Bind(f, st, 1, *val);
+    if (op == OpNextSame || op == OpPrevSame) sqlite3_bind_int64(st, 2, id);
+    int rc = sqlite3_step(st);
+    bool found = false;
+    if (rc == SQLITE_ROW) {
+        found = true;
+        *foundId = sqlite3_column_int64(st, 0);
+        foundVal->text = k.def.type == DFAK_ZSTR;
+        if (foundVal->text) {
+            const unsigned char *s = sqlite3_column_text(st, 1);
+            foundVal->str.assign(s ? reinterpret_cast<const char *>(s) : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+        } else {
+            foundVal->num = sqlite3_column_int64(st, 1);
+        }
+    } else if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        Fail(f, "READ");
+    }
+    sqlite3_reset(st);
+    return found;
+}
+
+// Reads record `id` into rec; false when there is none.
+bool ReadById(File &f, sqlite3_int64 id, void *rec) {
+    sqlite3_stmt *st = f.byId;
+    sqlite3_bind_int64(st, 1, id);
+    int rc = sqlite3_step(st);
+    bool found = false;
+    if (rc == SQLITE_ROW) {
+        if (static_cast<unsigned>(sqlite3_column_bytes(st, 0)) != f.reclen) {
+            sqlite3_reset(st);
+            catastro("DFA: RECORD %lld OF %s HAS %d BYTES, %u EXPECTED", static_cast<long long>(id), f.name.c_str(),
+                     sqlite3_column_bytes(st, 0), f.reclen);
+        }
+        std::memcpy(rec, sqlite3_column_blob(st, 0), f.reclen);
+        f.lastLen = f.reclen;
+        found = true;
+    } else if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        Fail(f, "READ");
+    }
+    sqlite3_reset(st);
+    return found;
+}
+
+int KeyIndex(const File &f, int keyno) {
+    for (size_t i = 0; i < f.keys.size(); ++i)
+        if (f.keys[i].def.keyno == keyno) return static_cast<int>(i);
+    catastro("DFA: %s HAS NO KEY %d", f.name.c_str(), keyno);
+}
+
+// Moves the position by a Btrieve operation (the key-only ones are op + 50). Returns found.
+bool Position(File &f, int keyno, int op, const void *keybuf) {
+    int base = op >= 50 ? op - 50 : op;
+    sqlite3_int64 id = 0;
+    KeyValue val;
+    bool found = false;
+    if (base == 6 || base == 7) {   // next, previous in the key of the position
+        if (f.curKey < 0 || f.curId == 0) return false;
+        Key &k = f.keys[static_cast<size_t>(f.curKey)];
+        if (base == 6)
+            found = Seek(f, k, OpNextSame, &f.curVal, f.curId, &id, &val) || Seek(f, k, OpGt, &f.curVal, 0, &id, &val);
+        else
+            found = Seek(f, k, OpPrevSame, &f.curVal, f.curId, &id, &val) || Seek(f, k, OpLt, &f.curVal, 0, &id, &val);
+        if (!found) return false;
+        f.curId = id;
+        f.curVal = val;
+        return true;
+    }
+    int ki = KeyIndex(f, keyno);
+    Key &k = f.keys[static_cast<size_t>(ki)];
+    KeyOp kop;
+    switch (base) {
+    case 5: kop = OpEq; break;
+    case 8: kop = OpGt; break;
+    case 9: kop = OpGe; break;
+    case 10: kop = OpLt; break;
+    case 11: kop = OpLe; break;
+    case 12: kop = OpFirst; break;
+    case 13: kop = OpLast; break;
+    default: catastro("DFA: OPERATION %d IS NOT SUPPORTED (%s)", op, f.name.c_str());
+    }
+    KeyValue want;
+    if (kop != OpFirst && kop != OpLast) {
+        if (!keybuf) return false;
+        want = ValueAt(k.def, static_cast<const unsigned char *>(keybuf));
+        found = Seek(f, k, kop, &want, 0, &id, &val);
+    } else {
+        found = Seek(f, k, kop, nullptr, 0, &id, &val);
+    }
+    if (!found) return false;
+    f.curKey = ki;
+    f.curId = id;
+    f.curVal = val;
+    return true;
+}
+
+void *Buffer(void *rec) { return rec ? rec : gCurrent->data; }
+
+void ReleaseLock(std::pair<dev_t, ino_t> id) {
+    auto it = gLocks.find(id);
+    if (it == gLocks.end()) return;
+    if (--it->second.users == 0) {
+        close(it->second.fd);
+        gLocks.erase(it);
+    }
+}
+
+// Takes the exclusive lock of the file for this process; false when another program holds it.
+bool TakeLock(const char *name, const struct stat &st, std::pair<dev_t, ino_t> *id) {
+    *id = {st.st_dev, st.st_ino};
+    auto it = gLocks.find(*id);
+    if (it != gLocks.end()) {
+        ++it->second.users;
+        return true;
+    }
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    gLocks[*id] = FileLock{fd, 1};
+    return true;
+}
+
+bool Exec(sqlite3 *db, const std::string &sql, std::string *why) {
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) == SQLITE_OK) return true;
+    if (why) *why = err ? err : sqlite3_errmsg(db);
+    sqlite3_free(err);
+    return false;
+}
+
+// Reads the record length and keys of an open database; false with the reason.
+bool ReadLayout(sqlite3 *db, unsigned *reclen, std::vector<dfakey> *keys, std::string *why) {
+    sqlite3_stmt *st = nullptr;
+    int appId = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) != SQLITE_OK) {
+        *why = sqlite3_errmsg(db);
+        return false;
+    }
+    if (sqlite3_step(st) == SQLITE_ROW) appId = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (appId != kApplicationId) {
+        *why = "not a record file";
+        return false;
+    }
+    if (sqlite3_prepare_v2(db, "SELECT reclen FROM dfa_meta", -1, &st, nullptr) != SQLITE_OK) {
+        *why = sqlite3_errmsg(db);
+        return false;
+    }
+    bool ok = sqlite3_step(st) == SQLITE_ROW;
+    if (ok) *reclen = static_cast<unsigned>(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    if (!ok) {
+        *why = "no record length";
+        return false;
+    }
+    if (sqlite3_prepare_v2(db, "SELECT keyno, offset, length, type, nocase, dups FROM dfa_keys ORDER BY keyno", -1,
+                           &st, nullptr) != SQLITE_OK) {
+        *why = sqlite3_errmsg(db);
+        return false;
+    }
+    keys->clear();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        dfakey k{};
+        k.keyno = sqlite3_column_int(st, 0);
+        k.offset = sqlite3_column_int(st, 1);
+        k.length = sqlite3_column_int(st, 2);
+        const unsigned char *t = sqlite3_column_text(st, 3);
+        k.type = TypeFromName(t ? reinterpret_cast<const char *>(t) : "");
+        k.flags = (sqlite3_column_int(st, 4) ? DFAK_NOCASE : 0) | (sqlite3_column_int(st, 5) ? DFAK_DUPS : 0);
+        keys->push_back(k);
+    }
+    sqlite3_finalize(st);
+    if (!ValidKeys(*reclen, keys->data(), static_cast<int>(keys->size()), why)) {
+        *why = "bad key definitions: " + *why;
+        return false;
+    }
+    return true;
+}
+
+std::string KeyColumn(int keyno) { return "key" + std::to_string(keyno); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+extern "C" struct dfablk *dfaOpen(const char *name, unsigned reclen, const char *owner) {
+    (void)owner;   // no owner names: files carry no password
+    struct stat st;
+    if (stat(name, &st) != 0) catastro("DFA: CANNOT OPEN %s: %s", name, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) catastro("DFA: CANNOT OPEN %s: not a regular file", name);
+    std::pair<dev_t, ino_t> lockId;
+    if (!TakeLock(name, st, &lockId))
+        catastro("DFA: %s IS IN USE BY ANOTHER PROGRAM (the game host or the maintenance program); "
+                 "it is opened by one program at a time",
+                 name);
+    auto *f = new File;
+    f->name = name;
+    f->lockId = lockId;
+    std::string why;
+    if (sqlite3_open_v2(name, &f->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        why = f->db ? sqlite3_errmsg(f->db) : "out of memory";
+        catastro("DFA: CANNOT OPEN %s: %s", name, why.c_str());
+    }
+    sqlite3_extended_result_codes(f->db, 1);
+    std::vector<dfakey> defs;
+    unsigned found = 0;
+    if (!ReadLayout(f->db, &found, &defs, &why)) catastro("DFA: CANNOT OPEN %s: %s", name, why.c_str());
+    if (found != reclen)
+        catastro("DFA: %s HOLDS RECORDS OF %u BYTES, BUT %u ARE EXPECTED", name, found, reclen);
+    if (!Exec(f->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &why))
+        catastro("DFA: CANNOT OPEN %s: %s", name, why.c_str());
+    f->reclen = reclen;
+    for (const dfakey &d : defs) {
+        Key k;
+        k.def = d;
+        k.column = KeyColumn(d.keyno);
+        f->keys.push_back(k);
+    }
+    std::string cols, params;
+    for (size_t i = 0; i < f->keys.size(); ++i) {
+        cols += ", " + f->keys[i].column;
+        params += ", ?" + std::to_string(i + 2);
+    }
+    std::string sets;
+    for (size_t i = 0; i < f->keys.size(); ++i) sets += ", " + f->keys[i].column + " = ?" + std::to_string(i + 2);
+    f->insert = Prepare(*f, "INSERT INTO records(data" + cols + ") VALUES (?1" + params + ")");
+    f->update = Prepare(*f, "UPDATE records SET data = ?1" + sets + " WHERE id = ?" + std::to_string(f->keys.size() + 2));
+    f->remove = Prepare(*f, "DELETE FROM records WHERE id = ?1");
+    f->byId = Prepare(*f, "SELECT data FROM records WHERE id = ?1");
+    f->count = Prepare(*f, "SELECT count(*) FROM records");
+
+    auto *blk = new dfablk;
+    blk->data = static_cast<char *>(std::calloc(1, reclen));
+    blk->reclen = reclen;
+    blk->impl = f;
+    gCurrent = blk;
+    return blk;
+}
+
+extern "C" void dfaClose(struct dfablk *blk) {
+    if (!blk) return;
+    File *f = &Impl(blk);
+    for (Key &k : f->keys)
+        for (sqlite3_stmt *st : k.stmt) sqlite3_finalize(st);
+    for (sqlite3_stmt *st : {f->insert, f->update, f->remove, f->byId, f->count}) sqlite3_finalize(st);
+    sqlite3_close(f->db);
+    ReleaseLock(f->lockId);   // after SQLite has let go of the file
+    delete f;
+    std::free(blk->data);
+    if (gCurrent == blk) gCurrent = nullptr;
+    delete blk;
+}
+
+extern "C" void dfaSetBlk(struct dfablk *blk) { gCurrent = blk; }
+
+extern "C" int dfaAcqLock(void *rec, const void *key, int keyno, int op, int nolock) {
+    (void)nolock;
+    File &f = Current();
+    if (op < 5 || op > 13) catastro("DFA: OPERATION %d IS NOT A GET (%s)", op, f.name.c_str());
+    void *buf = Buffer(rec);
+    if (!Position(f, keyno, op, key)) return 0;
+    return ReadById(f, f.curId, buf) ? 1 : 0;
+}
+
+extern "C" int dfaQuery(const void *key, int keyno, int op) {
+    File &f = Current();
+    if (op < 55 || op > 63) catastro("DFA: OPERATION %d IS NOT A KEY QUERY (%s)", op, f.name.c_str());
+    return Position(f, keyno, op, key) ? 1 : 0;
+}
+
+extern "C" int dfaQueryNP(int op) {
+    File &f = Current();
+    if (op != DFA_QRYNXT && op != DFA_QRYPRV) catastro("DFA: OPERATION %d IS NOT NEXT OR PREVIOUS (%s)", op, f.name.c_str());
+    return Position(f, -1, op, nullptr) ? 1 : 0;
+}
+
+extern "C" int32_t dfaAbs(void) { return static_cast<int32_t>(Current().curId); }
+
+extern "C" int dfaGetAbsLock(void *rec, int32_t pos, int keyno, int nolock) {
+    (void)nolock;
+    File &f = Current();
+    int ki = KeyIndex(f, keyno);
+    if (pos <= 0) return 0;
+    void *buf = Buffer(rec);
+    if (!ReadById(f, pos, buf)) return 0;
+    f.curKey = ki;
+    f.curId = pos;
+    f.curVal = RecordValue(f.keys[static_cast<size_t>(ki)], buf);
+    return 1;
+}
+
+extern "C" int dfaAcqAbsLock(void *rec, int32_t pos, int keyno, int nolock) {
+    return dfaGetAbsLock(rec, pos, keyno, nolock);
+}
+
+namespace {
+
+// Binds a record and its key values to insert or update; returns the statement's result code.
+int WriteRecord(File &f, sqlite3_stmt *st, const void *rec, sqlite3_int64 id) {
+    sqlite3_bind_blob(st, 1, rec, static_cast<int>(f.reclen), SQLITE_STATIC);
+    for (size_t i = 0; i < f.keys.size(); ++i) Bind(f, st, static_cast<int>(i + 2), RecordValue(f.keys[i], rec));
+    if (id) sqlite3_bind_int64(st, static_cast<int>(f.keys.size() + 2), id);
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc;
+}
+
+}  // namespace
+
+extern "C" int dfaInsert(const void *rec) {
+    File &f = Current();
+    const void *src = rec ? rec : gCurrent->data;
+    int rc = WriteRecord(f, f.insert, src, 0);
+    if ((rc & 0xff) == SQLITE_CONSTRAINT) return 0;
+    if (rc != SQLITE_DONE) Fail(f, "INSERT");
+    if (f.curKey < 0) f.curKey = 0;
+    f.curId = sqlite3_last_insert_rowid(f.db);
+    f.curVal = RecordValue(f.keys[static_cast<size_t>(f.curKey)], src);
+    return 1;
+}
+
+extern "C" int dfaInsertV(const void *rec, unsigned len) {
+    File &f = Current();
+    if (len != f.reclen) return 0;
+    return dfaInsert(rec);
+}
+
+extern "C" int dfaUpdate(const void *rec) {
+    File &f = Current();
+    if (f.curId == 0 || f.curKey < 0) return 0;
+    const void *src = rec ? rec : gCurrent->data;
+    int rc = WriteRecord(f, f.update, src, f.curId);
+    if ((rc & 0xff) == SQLITE_CONSTRAINT) return 0;
+    if (rc != SQLITE_DONE) Fail(f, "UPDATE");
+    if (sqlite3_changes(f.db) != 1) return 0;   // the record is gone
+    f.curVal = RecordValue(f.keys[static_cast<size_t>(f.curKey)], src);
+    return 1;
+}
+
+extern "C" int dfaUpdateV(const void *rec, unsigned len) {
+    File &f = Current();
+    if (len != f.reclen) return 0;
+    return dfaUpdate(rec);
+}
+
+extern "C" int dfaDelete(void) {
+    File &f = Current();
+    if (f.curId == 0) return 0;
+    sqlite3_bind_int64(f.remove, 1, f.curId);
+    int rc = sqlite3_step(f.remove);
+    sqlite3_reset(f.remove);
+    if (rc != SQLITE_DONE) Fail(f, "DELETE");
+    return sqlite3_changes(f.db) == 1 ? 1 : 0;
+}
+
+extern "C" int32_t dfaCountRec(void) {
+    File &f = Current();
+    int32_t n = 0;
+    if (sqlite3_step(f.count) == SQLITE_ROW) n = static_cast<int32_t>(sqlite3_column_int64(f.count, 0));
+    else Fail(f, "COUNT");
+    sqlite3_reset(f.count);
+    return n;
+}
+
+extern "C" void dfaMode(int mode) { (void)mode; }
+
+extern "C" unsigned dfaLastLen(void) { return Current().lastLen; }
+
+extern "C" int dfaCreate(const char *name, unsigned reclen, const struct dfakey *keys, int nkeys, int overwrite) {
+    gLastError.clear();
+    std::string why;
+    if (!ValidKeys(reclen, keys, nkeys, &why)) {
+        gLastError = std::string(name) + ": " + why;
+        return 0;
+    }
+    struct stat st;
+    if (stat(name, &st) == 0) {
+        if (!overwrite) {
+            gLastError = std::string(name) + " already exists";
+            return 0;
+        }
+        std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+        int fd = open(name, O_RDONLY | O_CLOEXEC);
+        bool held = gLocks.count(id) || fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) close(fd);
+        if (held) {
+            gLastError = std::string(name) + " is in use and cannot be replaced";
+            return 0;
+        }
+        for (const char *suffix : {"", "-wal", "-shm"}) unlink((std::string(name) + suffix).c_str());
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(name, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        gLastError = std::string(name) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return 0;
+    }
+    std::string sql = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                      "; PRAGMA user_version=" + std::to_string(kFormatVersion) +
+                      "; PRAGMA journal_mode=WAL; BEGIN;"
+                      " CREATE TABLE dfa_meta(reclen INTEGER NOT NULL);"
+                      " INSERT INTO dfa_meta VALUES(" + std::to_string(reclen) + ");"
+                      " CREATE TABLE dfa_keys(keyno INTEGER PRIMARY KEY, offset INTEGER NOT NULL,"
+                      " length INTEGER NOT NULL, type TEXT NOT NULL, nocase INTEGER NOT NULL, dups INTEGER NOT NULL);";
+    std::string cols, indexes;
+    for (int i = 0; i < nkeys; ++i) {
+        const dfakey &k = keys[i];
+        std::string col = KeyColumn(k.keyno);
+        sql += " INSERT INTO dfa_keys VALUES(" + std::to_string(k.keyno) + ", " + std::to_string(k.offset) + ", " +
+               std::to_string(k.length) + ", '" + TypeName(k.type) + "', " + ((k.flags & DFAK_NOCASE) ? "1" : "0") +
+               ", " + ((k.flags & DFAK_DUPS) ? "1" : "0") + ");";
+        cols += ", " + col + (k.type == DFAK_ZSTR ? ((k.flags & DFAK_NOCASE) ? " TEXT COLLATE NOCASE" : " TEXT")
+                                                  : " INTEGER");
+        indexes += std::string(" CREATE ") + ((k.flags & DFAK_DUPS) ? "" : "UNIQUE ") + "INDEX records_" + col +
+                   " ON records(" + col + ");";
+    }
+    sql += " CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB NOT NULL" + cols + ");" + indexes +
+           " COMMIT;";
+    bool ok = Exec(db, sql, &why);
+    sqlite3_close(db);
+    if (!ok) {
+        gLastError = std::string(name) + ": " + why;
+        unlink(name);
+        return 0;
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool DfaInspect(const char *name, DfaFileInfo *info, std::string *why) {
+    struct stat st;
+    if (stat(name, &st) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(name, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        *why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return false;
+    }
+    bool ok = ReadLayout(db, &info->reclen, &info->keys, why);
+    if (ok) {
+        sqlite3_stmt *q = nullptr;
+        ok = sqlite3_prepare_v2(db, "SELECT count(*) FROM records", -1, &q, nullptr) == SQLITE_OK &&
+             sqlite3_step(q) == SQLITE_ROW;
+        if (ok) info->records = static_cast<long>(sqlite3_column_int64(q, 0));
+        else *why = sqlite3_errmsg(db);
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+const char *DfaLastError() { return gLastError.c_str(); }
+
+bool DfaSameKey(const dfakey &a, const dfakey &b) {
+    return a.keyno == b.keyno && a.offset == b.offset && a.length == b.length && a.type == b.type &&
+           a.flags == b.flags;
+}

@@ -1,0 +1,353 @@
+// keys_test.cpp - every key type and operation of the record manager on a small fixture, with
+// duplicates, walks across updates and deletes, and positions saved and restored.
+#include <string>
+#include <vector>
+
+#include "tests/dfa/dfatest.h"
+
+namespace {
+
+class DfaKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = MakeFixtureFile(dir_);
+        blk_ = dfaOpen(path_.c_str(), sizeof(FixRec), nullptr);
+        ASSERT_NE(blk_, nullptr);
+    }
+    void TearDown() override { dfaClose(blk_); }
+
+    int32_t Add(const FixRec &r) {
+        dfaSetBlk(blk_);
+        EXPECT_EQ(dfaInsert(&r), 1) << r.num;
+        return dfaAbs();
+    }
+    // Record numbers met walking key k from the current position with op (next or previous).
+    std::vector<int> Walk(int op) {
+        std::vector<int> seen;
+        FixRec r;
+        while (dfaQueryNP(op)) {
+            EXPECT_EQ(dfaGetAbsLock(&r, dfaAbs(), CurrentKey, 0), 1);
+            seen.push_back(r.num);
+        }
+        return seen;
+    }
+    std::vector<int> Forward(int key) {
+        CurrentKey = key;
+        std::vector<int> seen;
+        FixRec r;
+        if (!dfaAcqLock(&r, nullptr, key, 12, 0)) return seen;
+        seen.push_back(r.num);
+        for (int n : Walk(DFA_QRYNXT)) seen.push_back(n);
+        return seen;
+    }
+    std::vector<int> Backward(int key) {
+        CurrentKey = key;
+        std::vector<int> seen;
+        FixRec r;
+        if (!dfaAcqLock(&r, nullptr, key, 13, 0)) return seen;
+        seen.push_back(r.num);
+        for (int n : Walk(DFA_QRYPRV)) seen.push_back(n);
+        return seen;
+    }
+
+    TempDir dir_;
+    std::string path_;
+    dfablk *blk_ = nullptr;
+    int CurrentKey = 0;
+};
+
+using V = std::vector<int>;
+
+TEST_F(DfaKeys, EachKeyTypeSortsInItsOwnOrder) {
+    Add(Fix(3, "charlie", 5, 2, -70000, "b"));
+    Add(Fix(1, "Alpha", -2, 65535, 100000, "B"));
+    Add(Fix(2, "bravo", 300, 7, 0, "a"));
+    Add(Fix(4, "DELTA", -300, 0, -1, "A"));
+    EXPECT_EQ(Forward(0), (V{1, 2, 3, 4}));
+    EXPECT_EQ(Forward(1), (V{1, 2, 3, 4}));          // without case: Alpha bravo charlie DELTA
+    EXPECT_EQ(Forward(2), (V{4, 1, 3, 2}));          // signed 16: -300 -2 5 300
+    EXPECT_EQ(Forward(3), (V{4, 3, 2, 1}));          // unsigned 16: 0 2 7 65535
+    EXPECT_EQ(Forward(4), (V{3, 4, 2, 1}));          // signed 32: -70000 -1 0 100000
+    EXPECT_EQ(Forward(6), (V{4, 1, 2, 3}));          // with case: A B a b
+    EXPECT_EQ(Backward(4), (V{1, 2, 4, 3}));
+    EXPECT_EQ(dfaCountRec(), 4);
+}
+
+TEST_F(DfaKeys, GetOperationsFindByValue) {
+    Add(Fix(10, "one", 1, 1, -5));
+    Add(Fix(20, "two", 2, 2, 0));
+    Add(Fix(30, "three", 3, 3, 5));
+    FixRec r{};
+    int32_t v = 0;
+    EXPECT_EQ(dfaAcqLock(&r, &v, 4, DFA_GETEQ, 0), 1);
+    EXPECT_EQ(r.num, 20);
+    v = 1;
+    EXPECT_EQ(dfaAcqLock(&r, &v, 4, DFA_GETEQ, 0), 0);
+    EXPECT_EQ(r.num, 20) << "a failed get leaves the buffer alone";
+    EXPECT_EQ(dfaAcqLock(&r, &v, 4, DFA_GETGE, 0), 1);
+    EXPECT_EQ(r.num, 30);
+    v = -6;
+    EXPECT_EQ(dfaAcqLock(&r, &v, 4, DFA_GETGE, 0), 1);
+    EXPECT_EQ(r.num, 10);
+    v = 6;
+    EXPECT_EQ(dfaAcqLock(&r, &v, 4, DFA_GETGE, 0), 0);
+    struct { int op; int32_t value; int expect; } ops[] = {
+        {8, 0, 30}, {10, 0, 10}, {11, 0, 20}, {11, 4, 20}, {12, 0, 10}, {13, 0, 30}, {8, 5, 0}, {10, -5, 0},
+    };
+    for (auto &o : ops) {
+        r.num = 0;
+        int found = dfaAcqLock(&r, &o.value, 4, o.op, 0);
+        EXPECT_EQ(found, o.expect != 0) << "op " << o.op << " value " << o.value;
+        if (found) {
+            EXPECT_EQ(r.num, o.expect) << "op " << o.op << " value " << o.value;
+        }
+    }
+    EXPECT_EQ(dfaLastLen(), sizeof(FixRec));
+}
+
+TEST_F(DfaKeys, StringKeysIgnoreCaseWhereMarkedAndCompareBounded) {
+    Add(Fix(1, "Kirk"));
+    Add(Fix(2, "ABCDEFGHIJ"));          // fills all 10 bytes, no terminator
+    Add(Fix(3, "ABCDEFGHI"));
+    Add(Fix(4, "x", 0, 0, 0, "Ab"));
+    FixRec r{};
+    EXPECT_EQ(dfaAcqLock(&r, "KIRK", 1, DFA_GETEQ, 0), 1);
+    EXPECT_EQ(r.num, 1);
+    EXPECT_EQ(dfaAcqLock(&r, "kirk", 1, DFA_GETEQ, 0), 1);
+    // A value longer than the key is cut to the key's length before it is compared.
+    std::string longer = "ABCDEFGHIJKLMNOPQRSTUVWXYZ" + std::string(100, 'Q');
+    EXPECT_EQ(dfaAcqLock(&r, longer.c_str(), 1, DFA_GETEQ, 0), 1);
+    EXPECT_EQ(r.num, 2);
+    EXPECT_EQ(dfaAcqLock(&r, "abcdefghi", 1, DFA_GETEQ, 0), 1);
+    EXPECT_EQ(r.num, 3);
+    EXPECT_EQ(dfaAcqLock(&r, "AB", 6, DFA_GETEQ, 0), 0);   // case counts on key 6
+    EXPECT_EQ(dfaAcqLock(&r, "Ab", 6, DFA_GETEQ, 0), 1);
+    EXPECT_EQ(r.num, 4);
+    EXPECT_EQ(dfaAcqLock(&r, "Ki", 1, DFA_GETGE, 0), 1);   // a prefix walk starts at the first match
+    EXPECT_EQ(r.num, 1);
+}
+
+TEST_F(DfaKeys, DuplicatesComeInInsertionOrder) {
+    Add(Fix(5, "", 0, 7));
+    Add(Fix(2, "", 0, 7));
+    Add(Fix(9, "", 0, 3));
+    Add(Fix(1, "", 0, 7));
+    Add(Fix(4, "", 0, 9));
+    EXPECT_EQ(Forward(3), (V{9, 5, 2, 1, 4}));
+    EXPECT_EQ(Backward(3), (V{4, 1, 2, 5, 9}));
+    FixRec r{};
+    uint16_t seven = 7;
+    EXPECT_EQ(dfaAcqLock(&r, &seven, 3, DFA_GETEQ, 0), 1);
+    EXPECT_EQ(r.num, 5) << "get equal gives the oldest of the duplicates";
+    EXPECT_EQ(dfaAcqLock(&r, "", 1, DFA_GETEQ, 0), 1) << "empty names may repeat";
+    EXPECT_EQ(r.num, 5);
+}
+
+TEST_F(DfaKeys, UniqueKeyRefusesAClash) {
+    Add(Fix(1, "a"));
+    Add(Fix(2, "b"));
+    FixRec dup = Fix(1, "c");
+    EXPECT_EQ(dfaInsert(&dup), 0);
+    EXPECT_EQ(dfaCountRec(), 2);
+    FixRec r{};
+    uint16_t two = 2;
+    ASSERT_EQ(dfaAcqLock(&r, &two, 0, DFA_GETEQ, 0), 1);
+    r.num = 1;
+    EXPECT_EQ(dfaUpdate(&r), 0) << "an update onto another record's number fails";
+    uint16_t one = 1;
+    ASSERT_EQ(dfaAcqLock(&r, &one, 0, DFA_GETEQ, 0), 1);
+    EXPECT_STREQ(r.name, "a");
+    ASSERT_EQ(dfaAcqLock(&r, &two, 0, DFA_GETEQ, 0), 1);
+    EXPECT_STREQ(r.name, "b");
+}
+
+TEST_F(DfaKeys, KeyOnlyOperationsLeaveTheBufferAlone) {
+    Add(Fix(1, "a", 0, 1));
+    Add(Fix(2, "b", 0, 2));
+    Add(Fix(3, "c", 0, 3));
+    FixRec r{};
+    uint16_t one = 1;
+    ASSERT_EQ(dfaAcqLock(nullptr, &one, 0, DFA_GETEQ, 0), 1);
+    FixRec *own = reinterpret_cast<FixRec *>(blk_->data);
+    EXPECT_EQ(own->num, 1) << "a null record means the file's own buffer";
+    uint16_t two = 2;
+    EXPECT_EQ(dfaQuery(&two, 3, DFA_QRYEQ), 1);
+    EXPECT_EQ(dfaQueryNP(DFA_QRYNXT), 1);
+    EXPECT_EQ(dfaQuery(nullptr, 3, DFA_QRYLST), 1);
+    EXPECT_EQ(dfaQuery(nullptr, 3, DFA_QRYFST), 1);
+    EXPECT_EQ(dfaQuery(&two, 3, DFA_QRYGE), 1);
+    EXPECT_EQ(own->num, 1);
+    EXPECT_EQ(dfaGetAbsLock(&r, dfaAbs(), 3, 0), 1);
+    EXPECT_EQ(r.num, 2) << "get-current reads the record the key query landed on";
+    uint16_t nine = 9;
+    EXPECT_EQ(dfaQuery(&nine, 3, DFA_QRYGE), 0);
+    EXPECT_EQ(dfaQuery(&nine, 3, DFA_QRYEQ), 0);
+}
+
+TEST_F(DfaKeys, PositionsAreStableForARecordsLifeAndNeverReused) {
+    int32_t a = Add(Fix(1, "a", 0, 5));
+    int32_t b = Add(Fix(2, "b", 0, 5));
+    int32_t c = Add(Fix(3, "c", 0, 5));
+    EXPECT_TRUE(a != b && b != c && a != c);
+    // Other inserts and deletes, and a change of its own keys, leave b's position alone.
+    Add(Fix(4, "d"));
+    FixRec r{};
+    ASSERT_EQ(dfaGetAbsLock(&r, a, 0, 0), 1);
+    ASSERT_EQ(dfaDelete(), 1);
+    ASSERT_EQ(dfaGetAbsLock(&r, b, 0, 0), 1);
+    r.group = 99;
+    std::strcpy(r.name, "renamed");
+    ASSERT_EQ(dfaUpdate(&r), 1);
+    ASSERT_EQ(dfaGetAbsLock(&r, b, 1, 0), 1);
+    EXPECT_EQ(r.num, 2);
+    EXPECT_EQ(r.group, 99);
+    // The deleted record's position fails from now on, also after new records come.
+    int32_t e = Add(Fix(5, "e"));
+    EXPECT_NE(e, a);
+    EXPECT_EQ(dfaGetAbsLock(&r, a, 0, 0), 0);
+    EXPECT_EQ(dfaGetAbsLock(&r, 0, 0, 0), 0);
+    EXPECT_EQ(dfaGetAbsLock(&r, -7, 0, 0), 0);
+    EXPECT_EQ(dfaAcqAbsLock(&r, c, 0, 0), 1);
+    EXPECT_EQ(r.num, 3);
+}
+
+TEST_F(DfaKeys, GetByPositionLandsAtThatVeryDuplicate) {
+    Add(Fix(1, "a", 0, 4));
+    int32_t mid = Add(Fix(2, "b", 0, 4));
+    Add(Fix(3, "c", 0, 4));
+    Add(Fix(4, "d", 0, 2));
+    FixRec r{};
+    ASSERT_EQ(dfaGetAbsLock(&r, mid, 3, 0), 1);
+    CurrentKey = 3;
+    EXPECT_EQ(Walk(DFA_QRYNXT), (V{3}));
+    ASSERT_EQ(dfaGetAbsLock(&r, mid, 3, 0), 1);
+    EXPECT_EQ(Walk(DFA_QRYPRV), (V{1, 4}));
+}
+
+TEST_F(DfaKeys, AWalkSavedAndRestoredSurvivesOtherUse) {
+    for (int i = 1; i <= 6; ++i) Add(Fix(static_cast<uint16_t>(i), "", 0, static_cast<uint16_t>(i % 2)));
+    FixRec r{};
+    uint16_t odd = 1;
+    ASSERT_EQ(dfaAcqLock(&r, &odd, 3, DFA_GETEQ, 0), 1);
+    std::vector<int> seen{r.num};
+    // Between records another "channel" uses the same file in another key, then the walk resumes.
+    while (true) {
+        int32_t saved = dfaAbs();
+        FixRec other{};
+        uint16_t six = 6;
+        ASSERT_EQ(dfaAcqLock(&other, &six, 0, DFA_GETEQ, 0), 1);
+        ASSERT_EQ(dfaQuery(nullptr, 2, DFA_QRYLST), 1);
+        ASSERT_EQ(dfaGetAbsLock(&r, saved, 3, 0), 1);
+        if (!dfaQueryNP(DFA_QRYNXT)) break;
+        ASSERT_EQ(dfaGetAbsLock(&r, dfaAbs(), 3, 0), 1);
+        if (r.group != 1) break;
+        seen.push_back(r.num);
+    }
+    EXPECT_EQ(seen, (V{1, 3, 5}));
+}
+
+TEST_F(DfaKeys, AfterAnUpdateTheWalkGoesOnFromTheNewPlace) {
+    for (int i = 1; i <= 5; ++i) Add(Fix(static_cast<uint16_t>(i), "", 0, static_cast<uint16_t>(i * 10)));
+    FixRec r{};
+    uint16_t thirty = 30;
+    ASSERT_EQ(dfaAcqLock(&r, &thirty, 3, DFA_GETEQ, 0), 1);
+    r.group = 45;               // moves between 40 and 50
+    ASSERT_EQ(dfaUpdate(&r), 1);
+    CurrentKey = 3;
+    EXPECT_EQ(Walk(DFA_QRYNXT), (V{5}));
+    ASSERT_EQ(dfaAcqLock(&r, &thirty, 3, DFA_GETEQ, 0), 0);
+    uint16_t fortyFive = 45;
+    ASSERT_EQ(dfaAcqLock(&r, &fortyFive, 3, DFA_GETEQ, 0), 1);
+    r.group = 0;                // to the front: a descending walk ends there
+    ASSERT_EQ(dfaUpdate(&r), 1);
+    EXPECT_EQ(Walk(DFA_QRYPRV), (V{}));
+    ASSERT_EQ(dfaGetAbsLock(&r, dfaAbs(), 3, 0), 1);
+    EXPECT_EQ(r.num, 3);
+    EXPECT_EQ(Walk(DFA_QRYNXT), (V{1, 2, 4, 5}));
+    EXPECT_EQ(Forward(3), (V{3, 1, 2, 4, 5}));
+}
+
+TEST_F(DfaKeys, AfterADeleteNextGivesTheRecordThatFollowed) {
+    for (int i = 1; i <= 5; ++i) Add(Fix(static_cast<uint16_t>(i), "", 0, 1));
+    // Delete every second record of a key-0 walk, going on with next after each delete.
+    FixRec r{};
+    ASSERT_EQ(dfaAcqLock(&r, nullptr, 0, 12, 0), 1);
+    std::vector<int> kept;
+    bool drop = true;
+    while (true) {
+        if (drop) ASSERT_EQ(dfaDelete(), 1);
+        else kept.push_back(r.num);
+        drop = !drop;
+        if (!dfaQueryNP(DFA_QRYNXT)) break;
+        ASSERT_EQ(dfaGetAbsLock(&r, dfaAbs(), 0, 0), 1);
+    }
+    EXPECT_EQ(kept, (V{2, 4}));
+    EXPECT_EQ(Forward(0), (V{2, 4}));
+    EXPECT_EQ(dfaCountRec(), 2);
+    // Deleting among duplicates: previous still finds the one before.
+    uint16_t one = 1;
+    ASSERT_EQ(dfaAcqLock(&r, &one, 3, DFA_GETEQ, 0), 1);
+    ASSERT_EQ(dfaQueryNP(DFA_QRYNXT), 1);
+    ASSERT_EQ(dfaDelete(), 1);
+    EXPECT_EQ(dfaUpdate(&r), 0) << "the current record is gone";
+    EXPECT_EQ(dfaDelete(), 0);
+    CurrentKey = 3;
+    EXPECT_EQ(Walk(DFA_QRYPRV), (V{2}));
+}
+
+TEST_F(DfaKeys, NextAtTheEndKeepsThePosition) {
+    Add(Fix(1, "a"));
+    Add(Fix(2, "b"));
+    FixRec r{};
+    ASSERT_EQ(dfaAcqLock(&r, nullptr, 0, 13, 0), 1);
+    EXPECT_EQ(dfaQueryNP(DFA_QRYNXT), 0);
+    EXPECT_EQ(dfaQueryNP(DFA_QRYPRV), 1);
+    ASSERT_EQ(dfaGetAbsLock(&r, dfaAbs(), 0, 0), 1);
+    EXPECT_EQ(r.num, 1);
+}
+
+TEST_F(DfaKeys, TwoFilesKeepTheirOwnPositions) {
+    std::string other = MakeFixtureFile(dir_, "OTHER.DAT");
+    dfablk *b = dfaOpen(other.c_str(), sizeof(FixRec), nullptr);
+    FixRec x = Fix(7, "seven");
+    ASSERT_EQ(dfaInsert(&x), 1);                 // the opened file is current
+    dfaSetBlk(blk_);
+    Add(Fix(1, "one"));
+    Add(Fix(2, "two"));
+    FixRec r{};
+    ASSERT_EQ(dfaAcqLock(&r, nullptr, 0, 12, 0), 1);
+    dfaSetBlk(b);
+    EXPECT_EQ(dfaCountRec(), 1);
+    ASSERT_EQ(dfaAcqLock(&r, nullptr, 0, 12, 0), 1);
+    EXPECT_EQ(r.num, 7);
+    dfaSetBlk(blk_);
+    ASSERT_EQ(dfaQueryNP(DFA_QRYNXT), 1);
+    ASSERT_EQ(dfaGetAbsLock(&r, dfaAbs(), 0, 0), 1);
+    EXPECT_EQ(r.num, 2);
+    dfaClose(b);
+}
+
+TEST_F(DfaKeys, RecordsAreKeptByteForByte) {
+    FixRec r;
+    unsigned char *p = reinterpret_cast<unsigned char *>(&r);
+    for (unsigned i = 0; i < sizeof r; ++i) p[i] = static_cast<unsigned char>(i * 37 + 11);
+    r.num = 77;
+    Add(r);
+    FixRec back;
+    std::memset(&back, 0, sizeof back);
+    uint16_t key = 77;
+    ASSERT_EQ(dfaAcqLock(&back, &key, 0, DFA_GETEQ, 0), 1);
+    EXPECT_EQ(std::memcmp(&back, &r, sizeof r), 0);
+    ASSERT_EQ(dfaInsertV(&r, 23), 0);
+    r.num = 78;
+    ASSERT_EQ(dfaInsertV(&r, sizeof r), 1);
+}
+
+TEST_F(DfaKeys, AnUnknownKeyNumberStops) {
+    FixRec r{};
+    uint16_t v = 1;
+    EXPECT_EXIT(dfaAcqLock(&r, &v, 5, DFA_GETEQ, 0), ::testing::ExitedWithCode(kCatastroStatus), "HAS NO KEY 5");
+    EXPECT_EXIT(dfaQuery(&v, 0, 20), ::testing::ExitedWithCode(kCatastroStatus), "OPERATION 20");
+}
+
+}  // namespace
