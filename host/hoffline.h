@@ -10,6 +10,8 @@
 #ifndef HOST_HOFFLINE_H
 #define HOST_HOFFLINE_H
 
+#include <stdarg.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -21,6 +23,7 @@ void MaintenanceMain(void);
 
 /* Console output: every CR is printed as LF. */
 void con_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void con_vprintf(const char *fmt, va_list ap) __attribute__((format(printf, 1, 0)));
 void con_putchar(int c);
 void con_write(const char *s);
 void con_clear(void);
