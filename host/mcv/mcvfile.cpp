@@ -45,14 +45,14 @@ bool KindIsOption(Kind k) { return k >= Kind::Key && k <= Kind::Token; }
 
 const char *KindName(Kind k) {
     switch (k) {
-    case Kind::Key: return "key";
-    case Kind::Number: return "number";
-    case Kind::Long: return "long";
-    case Kind::Hex: return "hex";
-    case Kind::YesNo: return "yesno";
-    case Kind::Char: return "char";
+    case Kind::Key: return "key option";
+    case Kind::Number: return "number option";
+    case Kind::Long: return "long option";
+    case Kind::Hex: return "hex option";
+    case Kind::YesNo: return "yes/no option";
+    case Kind::Char: return "char option";
     case Kind::String: return "text option";
-    case Kind::Token: return "token";
+    case Kind::Token: return "token option";
     case Kind::Format: return "text";
     case Kind::Raw: return "raw text";
     case Kind::Placeholder: return "placeholder";

@@ -50,7 +50,7 @@ const mcv::Entry &Option(int optno, mcv::Kind k1, mcv::Kind k2 = mcv::Kind(0)) {
     const mcv::Entry *e = Find(f, optno);
     if (e == nullptr) catastro("OPTION %d IS NOT IN %s", optno, f->name.c_str());
     if (e->kind != k1 && e->kind != k2)
-        catastro("OPTION %d OF %s IS A %s OPTION, NOT A %s OPTION", optno, f->name.c_str(),
+        catastro("OPTION %d OF %s IS A %s, NOT A %s", optno, f->name.c_str(),
                  mcv::KindName(e->kind), mcv::KindName(k1));
     return *e;
 }

@@ -52,7 +52,7 @@ int Dump(const char *path) {
         return 1;
     }
     for (const mcv::Entry &e : entries) {
-        std::printf("%5u %-12s", e.number, mcv::KindName(e.kind));
+        std::printf("%5u %-14s", e.number, mcv::KindName(e.kind));
         if (e.kind == mcv::Kind::Number || e.kind == mcv::Kind::Long)
             std::printf(" %lld..%lld", static_cast<long long>(e.low), static_cast<long long>(e.high));
         if (e.kind == mcv::Kind::Hex)
