@@ -64,11 +64,6 @@ void DebugLog(const char *, ...) {}
 void UserLog(const char *, ...) {}
 void WriteCrashDump(int, int) {}
 
-// Pending: the built-in name tables are not built yet.
-const char *const WeekdayNames[7] = {"Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Mon"};
-const char *const MonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // Pending: the output of the frame is not built yet.
 PendingTextOut TextOut;
 void PendingTextOut::Printf(const char *fmt, ...) {

@@ -25,10 +25,6 @@ void DebugLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void UserLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void WriteCrashDump(int level, int user);
 
-// Pending: the built-in name tables are not built yet.
-extern const char *const WeekdayNames[7];
-extern const char *const MonthNames[12];
-
 // Pending: the output and key input of the frame are not built yet.
 struct PendingTextOut {
     void Printf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));

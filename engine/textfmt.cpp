@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/pending_text.h"
+#include "engine/tables.h"
 #include "host/htime.h"
 
 namespace {
@@ -178,10 +179,8 @@ const char *FormatTime12(uint16_t time) {
 
 const char *FormatLongDate(uint32_t date, uint16_t time) {
     int32_t days = DayCount(date);
-    const char *weekday = WeekdayNames[((days % 7) + 7) % 7];
-    int month = DateMonth(date);
-    // A month field outside 1..12 (a damaged record) is shown as "???", not read past the table.
-    const char *monthName = month >= 1 && month <= 12 ? MonthNames[month - 1] : "???";
+    const char *weekday = WeekdayName(days);
+    const char *monthName = MonthName(DateMonth(date));  // "???" for a damaged month
     char *t = Temp(48);
     std::snprintf(t, 49, "%s %s %s %02d, %d", FormatTime12(time), weekday, monthName, DateDay(date),
                   DateYear(date));
