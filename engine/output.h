@@ -1,0 +1,32 @@
+// output.h - pacing and placing output for the current channel, yielding, and the abort key.
+#pragma once
+
+#include <cstdint>
+
+#include "host/huser.h"
+
+// Is ch one of the host's channels (and not "none", as in timer code)?
+inline bool IsChannel(int ch) { return ch >= 0 && ch < nterms; }
+
+// Yield until the channel's output queue has room: 512 free bytes, or with the flag set an empty
+// queue (the typed-ahead input is discarded first).
+void WaitForOutput(int16_t emptyQueue);
+// The host's line wrapping: the account's screen width with the flag, else none.
+void SetScreenWidth(int16_t on);
+int InputWaiting();             // raw input bytes waiting
+int16_t OutputPending();        // bytes still queued for output
+int OutputFree();               // free room in the output queue
+void GotoXY(int column, int row);
+void ClearScreen();
+// One host cycle for a channel; nothing in timer code.
+void GameYield();
+// Flag set: the account's ANSI bit; clear: the player's AnsiOK in the game.
+int16_t UsesAnsi(int16_t account);
+// 1 when Enter was typed during a listing (its pending output is dropped), else 0.
+int16_t CheckAbort();
+// Send what waits in the output buffer to the channel.
+void SendOutput(int ch);
+// Characters that still fit in the output buffer (its last byte holds the zero).
+long OutputRoom();
+// Append a text as it stands, cut at the room left; never sends.
+void AppendOutput(const char *text);
