@@ -10,6 +10,7 @@
 #include "engine/online/hyperspace.h"
 #include "engine/online/pending_frame.h"
 #include "engine/output.h"
+#include "engine/route.h"
 #include "host/hostapi.h"
 
 const char FederationHeader[] = "\r\r\x1b[0;32mIncoming Transmission from Federation HQ...\x1b[0m\r";
@@ -200,8 +201,7 @@ void ExitChannel(int chan)
         ReleaseClaims();
         ReleaseTavernLocks();
     });
-    if (NavLock == chan)
-        NavLock = NoChannel;
+    ReleaseNavLock(chan);
     if (RankingLock == chan)
         RankingLock = NoChannel;
     btutrg(chan, 0);

@@ -9,6 +9,7 @@
 #include "engine/online/hsswitch.h"
 #include "engine/online/pending_frame.h"
 #include "engine/output.h"
+#include "engine/prompts.h"
 #include "host/hostapi.h"
 
 int16_t *CharMode = nullptr;
@@ -135,7 +136,7 @@ void Yield(int16_t reason)
 
 template <typename T> T *AllocTable(int count)
 {
-    return static_cast<T *>(AllocZeroed(static_cast<unsigned>(sizeof(T) * (count > 0 ? count : 1))));
+    return static_cast<T *>(AllocZeroed(sizeof(T) * static_cast<size_t>(count > 0 ? count : 1)));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ enum : int {
     StNoticeTaken = 241,  // set in `status` once a notice was handled in this host call
     StTrigger = 242,      // character-mode trigger reached: resumes the coroutine
     StNotice = 243,       // text was delivered while the user sat at a prompt
-    KeyInterrupted = 235, // a key read that text for the player interrupted
 };
+// A key read that text for the player interrupted returns KeyInterrupted (235, prompts.h).
 
 // Per channel, allocated by HSInit.
 extern int16_t *CharMode;       // single keys, no echo

@@ -75,11 +75,11 @@ extern "C" __attribute__((visibility("default"))) void _init__qrnzv(void)
         GameModule.name[sizeof GameModule.name - 1] = '\0';
     }
 
-    InGame = static_cast<int16_t *>(AllocZeroed(static_cast<unsigned>(sizeof(int16_t) * nterms)));
+    InGame = static_cast<int16_t *>(AllocZeroed(sizeof(int16_t) * static_cast<size_t>(nterms)));
     ChannelStatus = static_cast<ChannelStatusEntry *>(
-        AllocZeroed(static_cast<unsigned>(sizeof(ChannelStatusEntry) * nterms)));
+        AllocZeroed(sizeof(ChannelStatusEntry) * static_cast<size_t>(nterms)));
 
-    InitCommon();
+    InitCommon(0);
     NoticeKey = OptionFile.StgOpt(5);
     PlayersAllowed = OptionFile.NumOpt(11, 0, 255);
 

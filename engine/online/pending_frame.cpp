@@ -10,42 +10,41 @@
 #include "engine/online/hyperspace.h"
 #include "host/hostapi.h"
 
-// Pending: the per-channel tables' definitions are not built yet.
-UserGameBlock **pUsers = nullptr;
-ScratchRecord *SCRATCH = nullptr;
-int16_t *InGame = nullptr;
+// Pending: the per-channel tables' definitions are not built yet (pUsers, SCRATCH, InGame and
+// AtPrompt are defined with the text helpers' stand-ins).
 ChannelStatusEntry *ChannelStatus = nullptr;
-int16_t *AtPrompt = nullptr;
 int16_t *PortLock = nullptr;
 int32_t *ContextActive = nullptr;
 CommandTrackEntry *CommandTrack = nullptr;
 int32_t *HailSlot = nullptr;
 int32_t *HailCountdown = nullptr;
 
-// Pending: the route finder's and the corporation ranking's locks are not built yet.
-uint16_t NavLock = NoChannel;
+// Pending: the corporation ranking's lock is not built yet.
 uint16_t RankingLock = NoChannel;
 
-// Pending: the debug hooks are not built yet.
-void DebugLog(const char *, ...) {}
 // Pending: the debug hooks are not built yet.
 void DebugSetOutput(int) {}
 // Pending: the integrity check is not built yet.
 void CheckContexts(int) {}
 
+template <typename T> static T *Table()
+{
+    return static_cast<T *>(AllocZeroed(sizeof(T) * static_cast<size_t>(nterms)));
+}
+
 // Pending: the shared start-up is not built yet. Until it is, it declares the per-channel area,
 // allocates the per-channel tables and opens the option file, which the frame needs to run.
-void InitCommon()
+void InitCommon(int)
 {
     dclvda(static_cast<int>(sizeof(UserGameBlock)));
-    pUsers = static_cast<UserGameBlock **>(AllocZeroed(static_cast<unsigned>(sizeof(UserGameBlock *) * nterms)));
-    SCRATCH = static_cast<ScratchRecord *>(AllocZeroed(static_cast<unsigned>(sizeof(ScratchRecord) * nterms)));
-    AtPrompt = static_cast<int16_t *>(AllocZeroed(static_cast<unsigned>(sizeof(int16_t) * nterms)));
-    PortLock = static_cast<int16_t *>(AllocZeroed(static_cast<unsigned>(sizeof(int16_t) * nterms)));
-    ContextActive = static_cast<int32_t *>(AllocZeroed(static_cast<unsigned>(sizeof(int32_t) * nterms)));
-    CommandTrack = static_cast<CommandTrackEntry *>(AllocZeroed(static_cast<unsigned>(sizeof(CommandTrackEntry) * nterms)));
-    HailSlot = static_cast<int32_t *>(AllocZeroed(static_cast<unsigned>(sizeof(int32_t) * nterms)));
-    HailCountdown = static_cast<int32_t *>(AllocZeroed(static_cast<unsigned>(sizeof(int32_t) * nterms)));
+    pUsers = Table<UserGameBlock *>();
+    SCRATCH = Table<ScratchRecord>();
+    AtPrompt = Table<int16_t>();
+    PortLock = Table<int16_t>();
+    ContextActive = Table<int32_t>();
+    CommandTrack = Table<CommandTrackEntry>();
+    HailSlot = Table<int32_t>();
+    HailCountdown = Table<int32_t>();
     for (int ch = 0; ch < nterms; ch++)
         HailSlot[ch] = -1;
     TextOut.SelectFlag = 1;
@@ -69,14 +68,12 @@ void ShutdownCommon()
 }
 
 // Pending: record access is not built yet; the host's zero-filled allocation serves.
-void *AllocZeroed(unsigned size) { return alczer(size); }
+void *AllocZeroed(size_t size) { return alczer(static_cast<unsigned>(size)); }
 // Pending: record access is not built yet.
-void SavePlayer(PlayerRecord *, int) {}
-// Pending: record access is not built yet.
-void SaveShip(ShipRecord *, int) {}
+int SaveShip(const ShipRecord *, int) { return 1; }
 
 // Pending: the configuration's data-directory prefix is not built yet; names stay as they are.
-char *MakePath(const char *name)
+const char *MakePath(const char *name)
 {
     static char path[512];
     snprintf(path, sizeof path, "%s", name);

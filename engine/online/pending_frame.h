@@ -2,6 +2,7 @@
 // Each declaration moves to its owner's header when that part is built.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/records.h"
@@ -12,15 +13,15 @@ void DebugSetOutput(int on);
 void CheckContexts(int level);
 
 // Shared start-up and the per-channel blocks.
-void InitCommon();
+void InitCommon(int maintenance);
 void SetupUserPointers();
 void ShutdownCommon();
 
 // Record access and paths.
-void *AllocZeroed(unsigned size);
-void SavePlayer(PlayerRecord *player, int writeThrough);
-void SaveShip(ShipRecord *ship, int writeThrough);
-char *MakePath(const char *name);
+void *AllocZeroed(size_t size);
+void SavePlayer(const PlayerRecord *player, int writeThrough);
+int SaveShip(const ShipRecord *ship, int writeThrough);
+const char *MakePath(const char *name);
 
 // Front menu, game session, tables, messages, accounts.
 void FrontMenu();
@@ -43,6 +44,5 @@ void InitPro();
 void ClosePro();
 void ProHangup();
 
-// Shared locks: the channel that holds them, 5000 when free.
-extern uint16_t NavLock;
+// The corporation ranking's lock: the channel that holds it, 5000 when free.
 extern uint16_t RankingLock;
