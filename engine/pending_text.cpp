@@ -1,13 +1,9 @@
 // pending_text.cpp - stand-ins for the code that the text helpers, route finder and ranks call.
 #include "engine/pending_text.h"
 
-#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <deque>
 
-#include "host/hout.h"
 #include "host/huser.h"
 
 // Pending: the record access is not built yet.
@@ -63,43 +59,6 @@ int16_t *AtPrompt = nullptr;
 void DebugLog(const char *, ...) {}
 void UserLog(const char *, ...) {}
 void WriteCrashDump(int, int) {}
-
-// Pending: the output of the frame is not built yet.
-PendingTextOut TextOut;
-void PendingTextOut::Printf(const char *fmt, ...) {
-    if (!prfbuf || !prfptr) return;
-    size_t room = static_cast<size_t>(prfbuf + PRFBUF_SIZE - 1 - prfptr);
-    va_list ap;
-    va_start(ap, fmt);
-    int n = std::vsnprintf(prfptr, room + 1, fmt, ap);
-    va_end(ap);
-    if (n > 0) prfptr += static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
-}
-
-// Pending: the coroutine layer is not built yet.
-void (*PendingYieldHook)() = nullptr;
-void GameYield() {
-    if (PendingYieldHook) PendingYieldHook();
-}
-
-// Pending: the key input of the frame is not built yet.
-namespace {
-std::deque<uint8_t> gPendingKeys;
-unsigned gEmptyReads = 0;
-}  // namespace
-void PendingScriptKeys(const char *keys, unsigned n) {
-    gPendingKeys.insert(gPendingKeys.end(), keys, keys + n);
-}
-uint8_t GetKey(int) {
-    if (gPendingKeys.empty()) {
-        if (++gEmptyReads > 100000) std::abort();  // a prompt that never ends
-        return 13;
-    }
-    gEmptyReads = 0;
-    uint8_t k = gPendingKeys.front();
-    gPendingKeys.pop_front();
-    return k;
-}
 
 // Pending: the cargo and course helpers are not built yet.
 void ClearRoute() {

@@ -25,17 +25,10 @@ void DebugLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void UserLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void WriteCrashDump(int level, int user);
 
-// Pending: the output and key input of the frame are not built yet.
-struct PendingTextOut {
-    void Printf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-};
-extern PendingTextOut TextOut;
-void GameYield();
-uint8_t GetKey(int wait);
-// Pending: until the key input and the harness exist, tests queue the keys GetKey returns (Enter
-// when none is left) and watch the yields.
-void PendingScriptKeys(const char *keys, unsigned n);
-extern void (*PendingYieldHook)();
+// The frame's output and key input.
+#include "engine/delivery.h"
+#include "engine/msgfile.h"
+#include "engine/output.h"
 
 // Pending: the cargo and course helpers are not built yet.
 void ClearRoute();

@@ -19,3 +19,8 @@ struct FakeChannels {
     PlayerRecord &Player(int chan);
     ScratchRecord &Scratch(int chan);
 };
+
+// The frame's output and key input, standing in for the module's: text goes into prfbuf, keys
+// come from a script (Enter when none is left) and every yield runs the hook.
+void PendingScriptKeys(const char *keys, unsigned n);
+extern void (*PendingYieldHook)();
