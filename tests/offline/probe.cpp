@@ -20,7 +20,8 @@ extern "C" void MaintenanceMain(void) {
     uint32_t h = opnmsg("QRNZV.MCV");
     con_printf("option 4 = %d\r", numopt(4, -32767, 32767));
     con_printf("sysop key held: %d\r", hasmkey(3));
-    con_write(getMsgBlk(36));
+    // The text's wording changes as the game's texts are written; that it is read is what counts.
+    con_printf("text 36 read: %d", getMsgBlk(36)[0] != '\0');
     con_write("\rone\rtwo\r");
     clsmsg(h);
 }

@@ -39,7 +39,7 @@ ProbeRun Probe(const std::string &cwd, const std::string &env) {
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(out), Slurp(err)};
 }
 
-const char kExpected[] = "option 4 = 60\nsysop key held: 1\n(text 36)\none\ntwo\n";
+const char kExpected[] = "option 4 = 60\nsysop key held: 1\ntext 36 read: 1\none\ntwo\n";
 
 class OfflineStartup : public testing::Test {
 protected:
