@@ -138,7 +138,9 @@ int FindRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided) {
             GameYield();
         }
         nextCount = 0;
-        for (unsigned i = 0; i < currentCount; ++i) {
+        // Once the destination is reached its predecessor is fixed: the rest of the level would
+        // not change the course, so it is not expanded.
+        for (unsigned i = 0; i < currentCount && !found; ++i) {
             uint16_t d = current[i];
             const uint16_t *warps = SectorMap[d];
             for (int k = 0; k < 6; ++k) {
