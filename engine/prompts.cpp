@@ -1,4 +1,4 @@
-// prompts.cpp - pause, yes/no, key-from-set, the line editor, numeric input, the main prompt.
+// prompts.cpp - yes/no, key-from-set, the line editor, numeric input, the main prompt.
 #include "engine/prompts.h"
 
 #include <cctype>
@@ -6,42 +6,20 @@
 #include <limits>
 
 #include "engine/channel.h"
+#include "engine/output.h"
 #include "engine/pending_text.h"
 #include "engine/route.h"
 #include "engine/textfmt.h"
-#include "host/htime.h"
 #include "host/huser.h"
 
 namespace {
 
 constexpr int NumberLineSize = 19;  // 18 characters typed
 
-ScratchRecord *CurrentScratch() {
-    if (!SCRATCH || usrnum < 0 || usrnum >= nterms) return nullptr;
-    return &SCRATCH[usrnum];
-}
-
-bool AtPromptSet() { return AtPrompt && usrnum >= 0 && usrnum < nterms && AtPrompt[usrnum]; }
+bool AtPromptSet() { return AtPrompt && IsChannel(usrnum) && AtPrompt[usrnum]; }
 
 void ClearAtPrompt() {
-    if (AtPrompt && usrnum >= 0 && usrnum < nterms) AtPrompt[usrnum] = 0;
-}
-
-void SetNonStop(bool on) {
-    ScratchRecord *sc = CurrentScratch();
-    if (!sc) return;
-    if (on)
-        sc->FlagsC |= NonStop;
-    else
-        sc->FlagsC = static_cast<uint8_t>(sc->FlagsC & ~NonStop);
-}
-
-uint8_t Upper(uint8_t k) { return k >= 'a' && k <= 'z' ? static_cast<uint8_t>(k - 'a' + 'A') : k; }
-
-bool GoesOn(uint8_t k) { return k == 13 || k == ' ' || k == 'N'; }
-
-void Erase(int n) {
-    for (int i = 0; i < n; ++i) TextOut.Printf("\b \b");
+    if (AtPrompt && IsChannel(usrnum)) AtPrompt[usrnum] = 0;
 }
 
 // Read a number line and its value in 64 bits; 0 when it does not start with a digit.
@@ -62,6 +40,14 @@ int ReadInto(T *result) {
 
 }  // namespace
 
+uint8_t UpperKey(uint8_t k) { return k >= 'a' && k <= 'z' ? static_cast<uint8_t>(k - 'a' + 'A') : k; }
+
+void SetNonStop(int on) {
+    if (!SCRATCH || !IsChannel(usrnum)) return;
+    ScratchRecord &sc = SCRATCH[usrnum];
+    sc.FlagsC = static_cast<uint8_t>(on ? sc.FlagsC | NonStop : sc.FlagsC & ~NonStop);
+}
+
 int ParseLeadingNumber(const char *text, int64_t *value) {
     *value = 0;
     const char *p = text;
@@ -79,35 +65,9 @@ int ParseLeadingNumber(const char *text, int64_t *value) {
     return 1;
 }
 
-void PausePrompt() {
-    uint16_t deadline = AddSecondsToTime(now(), 10);
-    ScratchRecord *sc = CurrentScratch();
-    if (sc && (sc->FlagsC & NonStop)) return;
-    TextOut.Printf("\x1b[0;35m[Pause]");
-    for (;;) {
-        uint8_t k = Upper(GetKey(0));
-        if (GoesOn(k)) {
-            Erase(7);
-            if (k == 'N') SetNonStop(true);
-            return;
-        }
-        if (now() >= deadline) break;
-    }
-    TextOut.Printf("\x1b[0;35m - \x1b[1;35m[Press Space or Enter to continue]");
-    for (;;) {
-        uint8_t k = Upper(GetKey(1));
-        if (GoesOn(k)) {
-            if (k == 'N') SetNonStop(true);
-            break;
-        }
-    }
-    Erase(44);
-    TextOut.Printf("\x1b[0m");
-}
-
 int GetYesNo() {
     for (;;) {
-        uint8_t k = Upper(GetKey(1));
+        uint8_t k = UpperKey(GetKey(1));
         if (k == 'Y') {
             TextOut.Printf("\x1b[1;36mYes\r");
             return 1;
@@ -121,7 +81,7 @@ int GetYesNo() {
 
 uint8_t GetKeyFrom(const char *set, int newline, int echo) {
     for (;;) {
-        uint8_t k = Upper(GetKey(1));
+        uint8_t k = UpperKey(GetKey(1));
         if (k == 0 || !std::strchr(set, static_cast<char>(k))) continue;
         if (k == KeyInterrupted) return k;
         if (echo) TextOut.Printf("%c", k);
@@ -142,7 +102,7 @@ int InputLine(char *buffer, int size, int upper) {
         ClearAtPrompt();
         if (k == 13 || k == 10) break;
         if (k == '~') k = ' ';
-        if (upper) k = Upper(k);
+        if (upper) k = UpperKey(k);
         if (k == 8) {
             if (len > 0) {
                 TextOut.Printf("%c %c", 8, 8);
@@ -175,11 +135,11 @@ int InputLong(int32_t *result) { return ReadInto(result); }
 
 void InputSectorOrCommand(char *buffer) {
     buffer[0] = '\0';
-    SetNonStop(false);
+    SetNonStop(0);
     const unsigned sectors = MapSectors();
     uint8_t last = 0;
     for (;;) {
-        uint8_t k = Upper(GetKey(1));
+        uint8_t k = UpperKey(GetKey(1));
         ClearAtPrompt();
         last = k;
         if (k >= 32 && k < 200) TextOut.Printf("%c", k);
@@ -190,7 +150,7 @@ void InputSectorOrCommand(char *buffer) {
             buffer[len++] = static_cast<char>(k);
             bool restart = false;
             while (len < max) {
-                uint8_t c = Upper(GetKey(1));
+                uint8_t c = UpperKey(GetKey(1));
                 last = c;
                 if (c >= '0' && c <= '9') {
                     TextOut.Printf("%c", c);

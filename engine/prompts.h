@@ -10,7 +10,8 @@
 constexpr uint8_t KeyInterrupted = 235;
 
 // "[Pause]": Enter, Space or N go on (N also sets NonStop); after 10 seconds a longer prompt
-// waits for one of them. Skipped while NonStop is set.
+// waits for one of them. Skipped while NonStop is set. The module pauses; the maintenance
+// program's pause does nothing.
 void PausePrompt();
 // Y, N or Enter (Enter is No). 1 for Yes.
 int GetYesNo();
@@ -28,6 +29,10 @@ int InputShort(int16_t *result);
 int InputLong(int32_t *result);
 // The main prompt: a sector number (its digits) or a one-key command, into buffer (at least 8).
 void InputSectorOrCommand(char *buffer);
+
+// A key upper-cased (letters only), and the current channel's NonStop switch.
+uint8_t UpperKey(uint8_t key);
+void SetNonStop(int on);
 
 // Read the leading digits of a text (commas skipped) in 64 bits, stopping at 18 digits. 1 when
 // the text starts with a digit.

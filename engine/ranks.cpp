@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/channel.h"
+#include "engine/output.h"
 #include "engine/pending_text.h"
 #include "engine/textfmt.h"
 #include "host/huser.h"
@@ -29,7 +30,7 @@ namespace {
 
 // The live record of the current channel's player when he is that player, else null.
 PlayerRecord *CurrentPlayerIs(uint16_t player) {
-    if (player == 0 || !pUsers || !InGame || usrnum < 0 || usrnum >= nterms) return nullptr;
+    if (player == 0 || !pUsers || !InGame || !IsChannel(usrnum)) return nullptr;
     if (!InGame[usrnum] || !pUsers[usrnum]) return nullptr;
     PlayerRecord *p = &pUsers[usrnum]->Player;
     return p->GameID == player ? p : nullptr;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/output.h"
 #include "engine/pending_text.h"
 #include "engine/prompts.h"
 #include "host/hmodule.h"
@@ -26,12 +27,12 @@ uint16_t NEWINDEX[MaxSectors + 1];
 bool IsSector(int s) { return s >= 1 && s <= static_cast<int>(MapSectors()); }
 
 ScratchRecord *CurrentScratch() {
-    if (!SCRATCH || usrnum < 0 || usrnum >= nterms) return nullptr;
+    if (!SCRATCH || !IsChannel(usrnum)) return nullptr;
     return &SCRATCH[usrnum];
 }
 
 PlayerRecord *CurrentLivePlayer() {
-    if (!pUsers || usrnum < 0 || usrnum >= nterms || !pUsers[usrnum]) return nullptr;
+    if (!pUsers || !IsChannel(usrnum) || !pUsers[usrnum]) return nullptr;
     return &pUsers[usrnum]->Player;
 }
 
