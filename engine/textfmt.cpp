@@ -1,6 +1,7 @@
 // textfmt.cpp - text trimming and centring, ANSI-aware lengths, number formats, dates.
 #include "engine/textfmt.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,7 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 
 int DateDay(uint32_t date) { return static_cast<int>(date & 0x1f); }
 int DateMonth(uint32_t date) { return static_cast<int>((date >> 5) & 0x0f); }
-int DateYear(uint32_t date) { return 1980 + static_cast<int>(date >> 9); }
+int DateYear(uint32_t date) { return 1980 + static_cast<int>(date >> 9); }  // 32-bit dates fit
 
 const int DaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
@@ -190,17 +191,17 @@ const char *FormatLongDate(uint32_t date, uint16_t time) {
 int IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int32_t DayCount(uint32_t date) {
-    int year = DateYear(date);
+    auto leapsBefore = [](int64_t y) { return (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400; };
+    int64_t year = DateYear(date);
     int month = DateMonth(date);
     int day = DateDay(date);
-    int32_t days = 0;
-    for (int y = 1980; y < year; ++y) days += IsLeapYear(y) ? 366 : 365;
+    int64_t days = 365 * (year - 1980) + leapsBefore(year) - leapsBefore(1980);
     if (month >= 1 && month <= 12) {
         days += DaysBeforeMonth[month - 1];
-        if (month > 2 && IsLeapYear(year)) days += 1;
+        if (month > 2 && IsLeapYear(static_cast<int>(year))) days += 1;
     }
     if (day > 0) days += day - 1;
-    return days;
+    return days > INT32_MAX ? INT32_MAX : static_cast<int32_t>(days);
 }
 
 int32_t SecondsOfDay() {

@@ -96,6 +96,14 @@ TEST(Dates, DayCountAndWeekdays) {
         EXPECT_EQ(longDate.substr(0, 15), std::string("01:05:06 PM ") + c.weekday) << longDate;
     }
     EXPECT_STREQ(FormatLongDate(Date(2024, 2, 29), Time(0, 0, 0)), "12:00:00 AM Thu Feb 29, 2024");
+    // The same days counted year by year, through the century rules.
+    int32_t expected = 0;
+    for (int y = 1980; y < 2500; ++y) {
+        ASSERT_EQ(DayCount((static_cast<uint32_t>(y - 1980) << 9) | (1u << 5) | 1u), expected) << y;
+        expected += IsLeapYear(y) ? 366 : 365;
+    }
+    // A damaged 32-bit date still counts without overflow.
+    EXPECT_EQ(DayCount(0xFFFFFFFFu), INT32_MAX);
     // A damaged month shows as unknown rather than reading past the table.
     EXPECT_STREQ(FormatLongDate((44u << 9) | (15u << 5) | 3u, 0), "12:00:00 AM Wed ??? 03, 2024");
 }
