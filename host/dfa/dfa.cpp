@@ -567,11 +567,7 @@ extern "C" int dfaCreate(const char *name, unsigned reclen, const struct dfakey 
             gLastError = std::string(name) + " already exists";
             return 0;
         }
-        std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
-        int fd = open(name, O_RDONLY | O_CLOEXEC);
-        bool held = gLocks.count(id) || fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0;
-        if (fd >= 0) close(fd);
-        if (held) {
+        if (DfaInUse(name)) {
             gLastError = std::string(name) + " is in use and cannot be replaced";
             return 0;
         }
@@ -617,18 +613,33 @@ extern "C" int dfaCreate(const char *name, unsigned reclen, const struct dfakey 
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// A connection that only reads. It is opened for writing where the file allows, so that closing
+// it tidies the journal files away like any other connection (a read-only one leaves them).
+sqlite3 *OpenForReading(const char *name, std::string *why) {
+    sqlite3 *db = nullptr;
+    for (int flags : {SQLITE_OPEN_READWRITE, SQLITE_OPEN_READONLY}) {
+        if (sqlite3_open_v2(name, &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return db;
+        *why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool DfaInspect(const char *name, DfaFileInfo *info, std::string *why) {
     struct stat st;
     if (stat(name, &st) != 0) {
         *why = std::strerror(errno);
         return false;
     }
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(name, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        *why = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        return false;
-    }
+    sqlite3 *db = OpenForReading(name, why);
+    if (!db) return false;
     bool ok = ReadLayout(db, &info->reclen, &info->keys, why);
     if (ok) {
         sqlite3_stmt *q = nullptr;
@@ -640,6 +651,47 @@ bool DfaInspect(const char *name, DfaFileInfo *info, std::string *why) {
     }
     sqlite3_close(db);
     return ok;
+}
+
+bool DfaReadAll(const char *name, int keyno, std::vector<std::vector<unsigned char>> *records, std::string *why) {
+    records->clear();
+    DfaFileInfo info;
+    if (!DfaInspect(name, &info, why)) return false;
+    bool known = false;
+    for (const dfakey &k : info.keys) known = known || k.keyno == keyno;
+    if (!known) {
+        *why = "no key " + std::to_string(keyno);
+        return false;
+    }
+    sqlite3 *db = OpenForReading(name, why);
+    if (!db) return false;
+    std::string col = KeyColumn(keyno);
+    std::string sql = "SELECT data FROM records ORDER BY " + col + ", id";
+    sqlite3_stmt *st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto *p = static_cast<const unsigned char *>(sqlite3_column_blob(st, 0));
+        records->emplace_back(p, p + sqlite3_column_bytes(st, 0));
+    }
+    if (!ok || rc != SQLITE_DONE) {
+        *why = sqlite3_errmsg(db);
+        ok = false;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok;
+}
+
+bool DfaInUse(const char *name) {
+    struct stat st;
+    if (stat(name, &st) != 0) return false;
+    if (gLocks.count({st.st_dev, st.st_ino})) return true;
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);   // closing drops the lock taken just now
+    return held;
 }
 
 const char *DfaLastError() { return gLastError.c_str(); }

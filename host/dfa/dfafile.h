@@ -21,6 +21,13 @@ struct DfaFileInfo {
 // the file's lock and without ever stopping the program. False with the reason in *why.
 bool DfaInspect(const char *name, DfaFileInfo *info, std::string *why);
 
+// Reads every record of a file in the order of key `keyno` (duplicates oldest first), read only,
+// without the lock and without ever stopping the program. False with the reason in *why.
+bool DfaReadAll(const char *name, int keyno, std::vector<std::vector<unsigned char>> *records, std::string *why);
+
+// True when a program (this one included) has the file open for use.
+bool DfaInUse(const char *name);
+
 // Why the last dfaCreate returned 0 (empty after a success).
 const char *DfaLastError();
 
