@@ -125,6 +125,8 @@ int FindRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided) {
         return 0;
     }
     std::memset(SECTTABLE, 0, (sectors + 1) * sizeof SECTTABLE[0]);
+    // Slot value 0 (no warp) reads as already reached, so it is never taken.
+    SECTTABLE[0] = StartMark;
     SECTTABLE[from] = StartMark;
     uint16_t *current = DEPTHINDEX, *next = NEWINDEX;
     unsigned currentCount = 1, nextCount = 0;
@@ -140,23 +142,24 @@ int FindRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided) {
         }
         nextCount = 0;
         // Once the destination is reached its predecessor is fixed: the rest of the level would
-        // not change the course, so it is not expanded.
+        // not change the course, so it is not expanded. The warps are taken without branches on
+        // what was reached before (that outcome is unpredictable and costs more than the stores).
         for (unsigned i = 0; i < currentCount && !found; ++i) {
             uint16_t d = current[i];
             const uint16_t *warps = SectorMap[d];
             for (int k = 0; k < 6; ++k) {
-                uint16_t w = warps[k];
-                if (w == 0 || w > sectors || SECTTABLE[w]) continue;
-                SECTTABLE[w] = d;
-                if (!avoided || !BitTest(avoided, w - 1u)) {
-                    if (nextCount >= sectors) catastro("ZV: AUTOPILOT DIGGING TOO DEEP!");
-                    next[nextCount++] = w;
-                }
-                if (w == to) {
+                uint16_t w = warps[k] <= sectors ? warps[k] : 0;
+                unsigned fresh = SECTTABLE[w] == 0;
+                SECTTABLE[w] = fresh ? d : SECTTABLE[w];
+                unsigned crossed = avoided ? BitTest(avoided, w ? w - 1u : 0u) : 0u;
+                next[nextCount] = w;
+                nextCount += fresh & (crossed ^ 1u);
+                if (w == to && fresh) {
                     found = true;
                     break;
                 }
             }
+            if (nextCount > sectors) catastro("ZV: AUTOPILOT DIGGING TOO DEEP!");
         }
         if (found) break;
         ++level;
