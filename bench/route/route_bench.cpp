@@ -132,8 +132,11 @@ int main(int argc, char **argv) {
         rest.push_back(argv[i]);
     }
     if (gWorld.empty() && std::getenv("ZV_WORLD")) gWorld = std::getenv("ZV_WORLD");
-    if (gWorld.empty()) gWorld = BuildWorld(argv[0]);
-    if (gWorld.empty() || !LoadWorld(gWorld)) {
+    bool built = false;
+    if (gWorld.empty()) built = !(gWorld = BuildWorld(argv[0])).empty();
+    bool loaded = !gWorld.empty() && LoadWorld(gWorld);
+    if (built) fs::remove_all(gWorld);  // the map is in memory; the made universe goes
+    if (!loaded) {
         std::fprintf(stderr, "route_bench: no universe (give --world DIR or build qrnzvnew beside me)\n");
         return 2;
     }
