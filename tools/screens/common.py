@@ -48,10 +48,12 @@ PLANET_LOOK = {
 
 def planet_shader(kind, seed=5):
     def shade(nx, ny, lum, px, py):
-        if lum < -0.25:
-            return None if lum < -0.45 else DGREY if kind not in 'H' else RED
         v = fractal(px * 1.0, py * 1.0, seed, 9)
         w = fractal(px * 1.7 + 40, py * 1.7, seed + 9, 6)
+        if lum < -0.25:
+            if kind == 'H' and abs(v - 0.5) < 0.035:
+                return LRED                                    # lava glowing on the night side
+            return DGREY if lum > -0.6 else BLACK
         dark = lum < 0.12
         if kind == 'M':
             if abs(ny) > 0.86:
@@ -103,7 +105,7 @@ def planet(cv, kind, cx, cy, r, seed=5, rings=False):
     if rings:
         ring(cv, cx, cy, r * 1.9, r * 0.45, [BROWN, YELLOW, BROWN], planet_r=r)
     rim = {'M': BLUE, 'O': BLUE, 'U': MAGENTA, 'C': CYAN}.get(kind)
-    sphere(cv, cx, cy, r, planet_shader(kind, seed), rim=rim)
+    sphere(cv, cx, cy, r, planet_shader(kind, seed), light=(-0.8, -0.45, 0.42), rim=rim)
     if rings:
         ring(cv, cx, cy, r * 1.9, r * 0.45, [BROWN, YELLOW, BROWN], front_only=True)
 

@@ -17,7 +17,7 @@ PLANET_NOTES = {
     'C': ["A ball of ice under a thin, bitter air.  Colonists",
           "huddle in domes and nothing comes easily."],
     'H': ["Lava seas and ash skies.  Nothing green survives, but the",
-          "molten crust yields Fuel Ore and Equipment in plenty."],
+          "molten crust yields Fuel Ore in plenty."],
     'U': ["Banded storms with no ground to stand on.  Only floating",
           "habitats can survive here, and they produce nothing."],
 }
@@ -45,8 +45,8 @@ def planet_screen(kind, seed):
     lines.append(cur)
     for i, ln in enumerate(lines):
         cv.put(47, 7 + i, ln, LCYAN)
-    cv.put(47, 8 + len(lines), "Production figures follow", DGREY)
-    cv.put(47, 9 + len(lines), "on the databank sheet.", DGREY)
+    cv.put(47, 8 + len(lines), "Colonists are counted in", DGREY)
+    cv.put(47, 9 + len(lines), "groups of a thousand.", DGREY)
     return cv
 
 
