@@ -1,0 +1,283 @@
+// core.h - the stand-in host's core: channels, sessions, the module boundary and the event cycle.
+//
+// One Host object (zvhost::H) holds every channel. Terminals (a telnet connection, or a scripted
+// terminal of the test harness) feed typed bytes in with feedInput() and take the channel's output
+// through its Sink. runCycle() does one round of the event loop; the network loop and the harness
+// call it until it reports that nothing is left to do.
+#ifndef HOST_SERVER_CORE_H
+#define HOST_SERVER_CORE_H
+
+#include "host/common/hcommon.h"
+#include "host/hostapi.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zvhost {
+
+constexpr int kMaxChannels = 341;      // per-channel module allocations are 16-bit
+constexpr int kDefaultOutbsz = 4096;   // bytes of a channel's output queue
+constexpr int kRawInputMax = 8192;     // raw bytes a channel holds before it drops more
+constexpr int kMaxQueuedLines = 32;    // typed-ahead lines a channel holds before it drops more
+constexpr int kDefaultMaxLine = 127;   // btumil default: lines keep at most 126 characters
+constexpr int kVdaTmpSize = 24576;     // vdatmp: at least 672 + PRFBUF_SIZE
+constexpr int kPrfGuard = 4096;        // guard bytes after prfbuf, checked at every host entry
+constexpr int kEditorState = 2;        // user state while the host's line editor has the channel
+constexpr int kOtherModuleState = 3;   // user state in the stand-in "other module"
+constexpr int kFirstModuleState = 17;  // register_module hands out numbers from here
+constexpr int kCatastroExit = 70;      // exit status of a fatal stop
+constexpr int kMaxUserIdLen = 29;
+constexpr int kMinPasswordLen = 6;
+constexpr int kMaxPasswordLen = 64;
+
+// Where a channel is in its session with the host.
+enum class Phase {
+    Free,        // no caller
+    UserId,      // "User-ID (or NEW): "
+    Password,    // logon password
+    NewUserId,   // sign-up: choose a user-id
+    NewPassword, // sign-up: password
+    NewPassword2,// sign-up: password again
+    NewAnsi,     // sign-up: ANSI yes/no
+    Held,        // logged on; the module is not ready for user events yet
+    Menu,        // the host's main menu
+    PageWho,     // P: whom to page
+    PageText,    // P: the message
+    MailRead,    // M: reading mail
+    Module,      // inside the game module
+    Editor,      // the host's line editor, started by the module (bgnedt)
+    OtherModule, // the stand-in "other module" (a test hook)
+};
+
+// Where a channel's output goes. write() takes what room() allowed; close() ends the connection
+// once everything written has left.
+struct Sink {
+    void (*write)(int ch, const char *data, size_t n, void *ctx) = nullptr;
+    size_t (*room)(int ch, void *ctx) = nullptr; // null: unlimited
+    void (*close)(int ch, void *ctx) = nullptr;
+    void *ctx = nullptr;
+};
+
+// The recorded channel settings that have no effect in this host.
+struct Recorded {
+    std::string lastCommand;  // the last btucmd text
+    int width = 0;            // btutsw
+    int xon = -1, xoff = -1;  // btuxnf
+    int pbc = -1;             // btupbc
+    int oes = -1;             // btuoes
+};
+
+struct Channel {
+    bool connected = false;
+    Phase phase = Phase::Free;
+    Sink sink;
+    std::string termType;     // from the telnet terminal-type option
+    int nawsWidth = 0;        // from the telnet window-size option
+
+    // Session with the host.
+    bool loggedOn = false;    // the account is loaded into the channel's account record
+    bool moduleLogon = false; // the module's logon routine ran: the session ends with a hang-up call
+    std::vector<std::string> keys;
+    int tries = 0;
+    std::string pendingId;    // user-id typed at the logon or sign-up prompt
+    std::string pendingPw;    // sign-up: the first password, wiped once compared
+    std::string menuRest;     // the rest of a line handed back to the host menu (rstrxf)
+    std::string pageTarget;
+    int64_t lastActivityUs = 0;
+    int64_t moduleEnteredUs = 0; // when the current module visit began (0 = not in the module)
+    int64_t moduleCarryUs = 0;   // time in the module not yet charged
+    int refillDay = -1;          // day number of the account's last daily refill
+    bool closing = false;
+
+    // Input.
+    std::string raw;          // bytes waiting in character mode
+    std::string partial;      // the line being typed in line mode
+    std::deque<std::string> lines; // completed lines not yet handled
+    bool lastWasCR = false;
+    int trigger = 0;          // 0 line mode; > 0 character mode
+    bool echo = true;
+    int maxLine = kDefaultMaxLine;
+    bool inputError = false;  // btuibw reports a host error (a test hook)
+    unsigned droppedInput = 0;
+
+    // Statuses waiting for delivery, oldest first.
+    std::deque<int> statuses;
+
+    // Output.
+    std::string outq;         // queued bytes not yet drained to the sink
+    bool ansi = true;         // "[" passes ANSI sequences, "]" strips them
+    zv_ansi_stripper stripper{0};
+    uint64_t overflowBytes = 0; // bytes queued beyond outbsz (kept)
+    size_t drainRate = 0;     // bytes drained per cycle; 0 = unlimited
+    std::string *rawTap = nullptr; // the harness's copy of every byte queued, before stripping
+    Recorded rec;
+
+    // Line editor (bgnedt).
+    char *edBuf = nullptr;
+    int edMax = 0;
+    int (*edDone)(int) = nullptr;
+    std::string edText;
+    bool edIntroShown = false;
+
+    // Mail reading.
+    std::vector<int64_t> mailIds;
+    size_t mailPos = 0;
+};
+
+// Settings of the host (the command line of zvhost, or the harness's options).
+struct Settings {
+    std::string dir = ".";                 // host files live here
+    std::string title = "Zorvane BBS";     // bbsttl
+    std::vector<std::string> defaultKeys = {"ZVPLAY"};
+    int allowance = 120;                   // credits an account is refilled to each day
+    int idleTimeoutSec = 900;              // 0 = never
+    std::vector<std::string> profanity;    // empty: read the word file, else the built-in list
+    int pwhashCost = 0;                    // 0 interactive, 1 moderate, 2 minimal (tests only)
+};
+
+struct Timer {
+    int64_t dueUs;
+    uint64_t seq;
+    void (*fn)(void); // null: the host's own "module ready" mark
+};
+
+struct Host {
+    Settings settings;
+    int nch = 0;
+    std::vector<Channel> ch;
+    usrrec *users = nullptr;
+    acctrec *accts = nullptr;
+    char *vda = nullptr;
+    int vdaSize = 0;
+    char *prfArea = nullptr;        // prfbuf plus its guard
+
+    // The module.
+    GameModule *mod = nullptr;
+    int32_t modState = 0;
+    void *dl = nullptr;
+    bool started = false;           // _init__ has run
+    bool ready = false;             // user events may reach the module
+    bool shutDown = false;          // the shutdown routine ran: nothing more is called
+
+    // Clock: virtual (tests) or real.
+    bool virtualClock = false;
+    int64_t virtMonoUs = 0;
+    int64_t virtLocalBaseUs = 0;    // local wall time at virtual 0, microseconds since 1970
+    int64_t realMonoBaseUs = 0;
+    int64_t lastLocalDay = 0;
+
+    std::vector<Timer> timers;      // kept as a heap, earliest first
+    uint64_t timerSeq = 0;
+
+    // Counters that tests and the audit look at.
+    uint64_t effects = 0;           // observable changes made by host calls
+    uint64_t droppedOutprf = 0;     // outprf with no valid channel
+    uint64_t strayOutputs = 0;      // calls that found text left in prfbuf from an earlier call
+    uint64_t refusedMail = 0;
+    int callDepth = 0;              // module calls in progress
+
+    bool wantDeletions = false;     // the sysop asked for pending deletions to be done
+    std::vector<std::string> alerts;// shocst and host events, kept for the harness
+    bool keepAlerts = false;
+    FILE *audit = nullptr;
+    class Store *store = nullptr;
+};
+
+extern Host H;
+
+// ---- set-up (hostinit.cpp) ----
+void hostInit(const Settings &s, int channels, bool virtualClock, const std::string &dbPath);
+void hostFinish();
+
+// ---- entry check (output.cpp) ----
+void entryCheck();                      // stops the host when prfbuf was overrun
+#define HOST_ENTRY() ::zvhost::entryCheck()
+
+// ---- clock (clock.cpp) ----
+int64_t monoUs();
+int64_t localUs();                      // local wall time, microseconds since 1970
+void setVirtualLocal(int year, int month, int day, int hour, int minute, int second);
+
+// ---- timers (timers.cpp) ----
+void armReadyMark();
+int fireDueTimers();                    // returns how many ran
+int64_t nextTimerUs();
+
+// ---- output (output.cpp) ----
+void queueOutput(int ch, const char *s, size_t n);
+void queueText(int ch, const std::string &s);
+size_t drainChannel(int ch, bool all);  // returns the bytes moved to the sink
+bool validChannel(int ch);
+
+// ---- input (input.cpp) ----
+void feedInput(int ch, const char *data, size_t n);
+size_t waitingInputBytes(const Channel &c);
+void resetInput(Channel &c);
+
+// ---- module boundary (module.cpp) ----
+void beginCall(int ch);                 // around every call into the module from the host
+void endCall();
+bool loadModule(const std::string &path, std::string *err);
+void startModule(module_init_fn init);
+int callInput(int ch, const std::string &line, int (*fn)(void));
+void callHangup(int ch);
+void callMidnight();
+void callDeleteAccount(const std::string &userid);
+void callShutdown();
+int injectFromHost(int target, const std::string &text);  // host-side injected message
+int deliverStatuses(int *idleCalls, int *pollCalls);      // one status per channel
+bool inModule(const Channel &c);
+void fillInput(const std::string &line);
+
+// ---- sessions (session.cpp) ----
+void connectChannel(int ch, const Sink &sink);
+int freeChannel();                      // a channel with no caller, or -1
+void handleLine(int ch, const std::string &line);
+void endSession(int ch, const char *reason, const char *farewell, bool flush);
+void completeLogon(int ch);             // the account is loaded: on to the module's logon
+void releaseHeldLogons();
+void showMenu(int ch);
+void leaveModule(int ch);
+void afterModuleInput(int ch, int result);
+void menuPrompt(int ch);
+void accountModuleTime(Channel &c);
+void enterOtherModule(int ch);
+bool loadAccount(int ch, const std::string &userid);
+void saveAccount(int ch);
+int findUser(const std::string &userid); // the channel of a logged-on user, or -1
+const char *phaseName(const Channel &c);
+
+// ---- pages and global commands (globals.cpp) ----
+void installHostGlobals();
+bool runGlobals(int ch, const std::string &line); // from the host menu; false: nobody took it
+std::string pageUser(int from, const std::string &target, const std::string &text);
+std::string whoList();
+
+// ---- editor (editor.cpp) ----
+void editorLine(int ch, const std::string &line);
+
+// ---- mail (mail.cpp) ----
+void startMailReading(int ch);
+void mailLine(int ch, const std::string &line);
+int unreadMail(const std::string &userid);
+
+// ---- profanity (profanity.cpp) ----
+void loadProfanity();
+
+// ---- the cycle (loop.cpp) ----
+enum class CycleResult { Busy, Polling, Idle };
+CycleResult runCycle();
+int64_t nextDeadlineUs();               // the next time something is due, INT64_MAX when none
+void processDeletions();
+void deleteAccountNow(const std::string &userid);
+void hostShutdown();
+
+// ---- audit (audit.cpp) ----
+void auditf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void openAudit(const std::string &path);
+
+} // namespace zvhost
+
+#endif

@@ -1,0 +1,224 @@
+// input.cpp - typed bytes: line assembly with echo and editing, character mode and the btu input calls.
+#include "host/server/core.h"
+
+#include <cstring>
+
+namespace zvhost {
+
+namespace {
+
+void echoText(int ch, const char *s) {
+    if (H.ch[ch].echo) queueOutput(ch, s, std::strlen(s));
+}
+
+size_t lineLimit(const Channel &c) {
+    size_t lim = c.maxLine > 1 ? static_cast<size_t>(c.maxLine - 1) : 0;
+    return lim < INPSIZ - 1 ? lim : INPSIZ - 1;
+}
+
+// One byte in line mode. CR ends the line; a LF ends it too unless it follows a CR. Backspace and
+// DEL rub out, ^U and ^X cancel the line, other control bytes are dropped, and characters past
+// the limit are dropped.
+void assemble(int ch, unsigned char b) {
+    Channel &c = H.ch[ch];
+    bool afterCR = c.lastWasCR;
+    c.lastWasCR = false;
+    if (b == '\r' || b == '\n') {
+        if (b == '\n' && afterCR) return;
+        c.lastWasCR = b == '\r';
+        if (c.lines.size() >= kMaxQueuedLines) {
+            ++c.droppedInput;
+            c.partial.clear();
+            return;
+        }
+        c.lines.push_back(c.partial);
+        c.partial.clear();
+        echoText(ch, "\r");
+        return;
+    }
+    if (b == 8 || b == 127) {
+        if (!c.partial.empty()) {
+            c.partial.pop_back();
+            echoText(ch, "\b \b");
+        }
+        return;
+    }
+    if (b == 21 || b == 24) {
+        while (!c.partial.empty()) {
+            c.partial.pop_back();
+            echoText(ch, "\b \b");
+        }
+        return;
+    }
+    if (b < 32) return;
+    if (c.partial.size() >= lineLimit(c)) {
+        ++c.droppedInput;
+        return;
+    }
+    c.partial += static_cast<char>(b);
+    char e[2] = {static_cast<char>(b), 0};
+    echoText(ch, e);
+}
+
+} // namespace
+
+size_t waitingInputBytes(const Channel &c) {
+    if (c.trigger > 0) return c.raw.size();
+    size_t n = c.partial.size();
+    for (const std::string &l : c.lines) n += l.size() + 1;
+    return n;
+}
+
+void resetInput(Channel &c) {
+    c.raw.clear();
+    c.partial.clear();
+    c.lines.clear();
+    c.lastWasCR = false;
+    c.trigger = 0;
+    c.maxLine = kDefaultMaxLine;
+    c.inputError = false;
+}
+
+void feedInput(int ch, const char *data, size_t n) {
+    if (!validChannel(ch) || n == 0) return;
+    Channel &c = H.ch[ch];
+    c.lastActivityUs = monoUs();
+    ++H.effects;
+    if (c.trigger <= 0) {
+        for (size_t i = 0; i < n; ++i) assemble(ch, static_cast<unsigned char>(data[i]));
+        return;
+    }
+    size_t before = c.raw.size();
+    size_t room = kRawInputMax > before ? kRawInputMax - before : 0;
+    size_t take = n < room ? n : room;
+    c.raw.append(data, take);
+    c.droppedInput += static_cast<unsigned>(n - take);
+    if (c.echo) {
+        for (size_t i = 0; i < take; ++i) {
+            unsigned char b = static_cast<unsigned char>(data[i]);
+            if (b >= 32 && b != 127) queueOutput(ch, data + i, 1);
+        }
+    }
+    // Status 242 when the waiting count reaches the trigger.
+    size_t trig = static_cast<size_t>(c.trigger);
+    if (before < trig && c.raw.size() >= trig) c.statuses.push_back(ST_TRIGGER);
+}
+
+} // namespace zvhost
+
+using namespace zvhost;
+
+extern "C" int btuinj(int chan, int code) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    H.ch[chan].statuses.push_back(code);
+    if (!(code == ST_CYCLE && chan == usrnum)) ++H.effects;
+    return 0;
+}
+
+extern "C" int btuibw(int chan) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    const Channel &c = H.ch[chan];
+    if (c.inputError) return -1;
+    return static_cast<int>(waitingInputBytes(c));
+}
+
+extern "C" int btuict(int chan, char *buf) {
+    HOST_ENTRY();
+    if (!validChannel(chan) || !buf) return 0;
+    Channel &c = H.ch[chan];
+    if (c.trigger <= 0 || c.raw.empty()) return 0;
+    size_t n = c.raw.size() < static_cast<size_t>(c.trigger) ? c.raw.size() : static_cast<size_t>(c.trigger);
+    std::memcpy(buf, c.raw.data(), n);
+    c.raw.erase(0, n);
+    ++H.effects;
+    return static_cast<int>(n);
+}
+
+extern "C" int btucli(int chan) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    Channel &c = H.ch[chan];
+    if (!c.raw.empty() || !c.partial.empty() || !c.lines.empty()) ++H.effects;
+    c.raw.clear();
+    c.partial.clear();
+    c.lines.clear();
+    return 0;
+}
+
+// Into character mode, lines typed ahead become raw bytes again; back into line mode, raw bytes
+// are assembled as if typed now.
+extern "C" int btutrg(int chan, int n) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    Channel &c = H.ch[chan];
+    if (n < 0) n = 0;
+    int old = c.trigger;
+    c.trigger = n;
+    if (old == 0 && n > 0) {
+        std::string back;
+        for (const std::string &l : c.lines) back += l + "\r";
+        back += c.partial;
+        c.lines.clear();
+        c.partial.clear();
+        c.raw = back + c.raw;
+        ++H.effects;
+    } else if (old > 0 && n == 0) {
+        std::string pending;
+        pending.swap(c.raw);
+        for (char b : pending) assemble(chan, static_cast<unsigned char>(b));
+        ++H.effects;
+    }
+    return 0;
+}
+
+extern "C" int btuech(int chan, int on) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    H.ch[chan].echo = on != 0;
+    return 0;
+}
+
+extern "C" void echonu(int chan) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return;
+    H.ch[chan].echo = H.accts[chan].echo != 0;
+}
+
+extern "C" int btumil(int chan, int n) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    H.ch[chan].maxLine = n <= 0 ? kDefaultMaxLine : (n > INPSIZ ? INPSIZ : n);
+    return 0;
+}
+
+// Recorded only: this host neither wraps nor applies flow control.
+extern "C" int btuxnf(int chan, int xon, int xoff) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    H.ch[chan].rec.xon = xon;
+    H.ch[chan].rec.xoff = xoff;
+    return 0;
+}
+
+extern "C" int btupbc(int chan, int c) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    H.ch[chan].rec.pbc = c;
+    return 0;
+}
+
+extern "C" int btuoes(int chan, int on) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    H.ch[chan].rec.oes = on;
+    return 0;
+}
+
+extern "C" int btutsw(int chan, int width) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    H.ch[chan].rec.width = width;
+    return 0;
+}

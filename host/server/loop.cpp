@@ -1,0 +1,141 @@
+// loop.cpp - one cycle of the event loop, the host's own deadlines, deletions and shutdown.
+#include "host/server/core.h"
+#include "host/server/store.h"
+
+#include <climits>
+
+namespace zvhost {
+
+namespace {
+
+constexpr int64_t kMinuteUs = 60LL * 1000000;
+constexpr int64_t kDayUs = 86400LL * 1000000;
+
+int64_t localDay() {
+    int64_t l = localUs();
+    return l >= 0 ? l / kDayUs : (l - kDayUs + 1) / kDayUs;
+}
+
+// Credits are charged at the user's rate for every full minute spent in the module; a caller
+// whose credits run out is told and logged off.
+void chargeTime(int ch) {
+    Channel &c = H.ch[ch];
+    if (!c.moduleEnteredUs) return;
+    int64_t t = monoUs();
+    int64_t spent = c.moduleCarryUs + (t - c.moduleEnteredUs);
+    if (spent < kMinuteUs) return;
+    int64_t minutes = spent / kMinuteUs;
+    c.moduleCarryUs = spent % kMinuteUs;
+    c.moduleEnteredUs = t;
+    int rate = H.users[ch].chgrate;
+    if (rate == 0) return;
+    int64_t creds = static_cast<int64_t>(H.accts[ch].creds) - minutes * rate;
+    if (creds > INT32_MAX) creds = INT32_MAX;
+    if (creds < 0) creds = 0;
+    H.accts[ch].creds = static_cast<int32_t>(creds);
+    saveAccount(ch);
+    if (rate > 0 && creds <= 0)
+        endSession(ch, "out of credits", "\rYour time online for today is used up. Goodbye.\r", true);
+}
+
+void midnight() {
+    int64_t day = localDay();
+    if (day == H.lastLocalDay) return;
+    H.lastLocalDay = day;
+    int dayNumber = cofdat(today());
+    for (int ch = 0; ch < H.nch; ++ch) {
+        Channel &c = H.ch[ch];
+        if (!c.connected || !c.loggedOn || c.refillDay == dayNumber) continue;
+        if (H.accts[ch].creds < H.settings.allowance) H.accts[ch].creds = H.settings.allowance;
+        c.refillDay = dayNumber;
+        saveAccount(ch);
+    }
+    if (H.ready) callMidnight();
+}
+
+void housekeeping() {
+    midnight();
+    int64_t t = monoUs();
+    int64_t idle = static_cast<int64_t>(H.settings.idleTimeoutSec) * 1000000;
+    for (int ch = 0; ch < H.nch; ++ch) {
+        Channel &c = H.ch[ch];
+        if (!c.connected || c.closing) continue;
+        if (idle > 0 && t - c.lastActivityUs >= idle) {
+            endSession(ch, "idle", "\rYou have been idle too long. Goodbye.\r", true);
+            continue;
+        }
+        chargeTime(ch);
+    }
+    if (H.wantDeletions && H.ready) processDeletions();
+}
+
+} // namespace
+
+// Timers, then one typed line per channel, then one status per channel, then the output drains.
+// Busy: something happened, go again. Polling: only status calls that changed nothing (a
+// coroutine watching the clock or the output room), wait a tick or for an event. Idle: nothing,
+// or only key waits that re-injected their 240 with actdet cleared: wait for an event.
+CycleResult runCycle() {
+    if (H.shutDown) return CycleResult::Idle;
+    uint64_t before = H.effects;
+    int work = fireDueTimers();
+    housekeeping();
+    for (int ch = 0; ch < H.nch && !H.shutDown; ++ch) {
+        Channel &c = H.ch[ch];
+        if (!c.connected || c.lines.empty() || c.phase == Phase::Held || c.trigger > 0) continue;
+        std::string line = c.lines.front();
+        c.lines.pop_front();
+        handleLine(ch, line);
+        ++work;
+    }
+    int idleCalls = 0, pollCalls = 0;
+    work += deliverStatuses(&idleCalls, &pollCalls);
+    size_t moved = 0;
+    for (int ch = 0; ch < H.nch; ++ch) moved += drainChannel(ch, false);
+    if (work || moved || H.effects != before) return CycleResult::Busy;
+    return pollCalls ? CycleResult::Polling : CycleResult::Idle;
+}
+
+int64_t nextDeadlineUs() {
+    int64_t next = nextTimerUs();
+    auto upd = [&next](int64_t t) {
+        if (t < next) next = t;
+    };
+    int64_t idle = static_cast<int64_t>(H.settings.idleTimeoutSec) * 1000000;
+    for (int ch = 0; ch < H.nch; ++ch) {
+        const Channel &c = H.ch[ch];
+        if (!c.connected) continue;
+        if (idle > 0) upd(c.lastActivityUs + idle);
+        if (c.moduleEnteredUs && H.users[ch].chgrate != 0) upd(c.moduleEnteredUs + kMinuteUs - c.moduleCarryUs);
+    }
+    upd(monoUs() + ((localDay() + 1) * kDayUs - localUs()));
+    return next;
+}
+
+void processDeletions() {
+    H.wantDeletions = false;
+    for (const std::string &u : H.store->takePendingDeletions()) deleteAccountNow(u);
+}
+
+// A sysop's deletion: the caller is logged off if on line, the account and its mail go, and the
+// module hears of it.
+void deleteAccountNow(const std::string &userid) {
+    int ch = findUser(userid);
+    if (ch >= 0) endSession(ch, "account deleted", "\rYour account has been removed by the Sysop.\r", true);
+    H.store->remove(userid);
+    auditf("account %s deleted", userid.c_str());
+    callDeleteAccount(userid);
+}
+
+// Every session ends with its hang-up call, then the module shuts down; nothing runs after that.
+void hostShutdown() {
+    if (H.shutDown) return;
+    for (int ch = 0; ch < H.nch; ++ch) {
+        if (!H.ch[ch].connected) continue;
+        endSession(ch, "shutdown", "\rThe system is shutting down. Goodbye.\r", true);
+    }
+    callShutdown();
+    auditf("host shut down");
+}
+
+} // namespace zvhost

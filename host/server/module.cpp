@@ -1,0 +1,259 @@
+// module.cpp - the module boundary: loading, registration, and every call from the host into it.
+#include "host/server/core.h"
+
+#include <dlfcn.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace zvhost {
+
+// Every call into the module from the host's own stack: the buffer is checked, text left in it
+// by an earlier call is counted and dropped (it belongs to no channel), the channel is made
+// current with its per-channel area, and afterwards no channel is current again.
+void beginCall(int ch) {
+    entryCheck();
+    if (H.callDepth == 0) {
+        if (prfptr != prfbuf) ++H.strayOutputs;
+        prfptr = prfbuf;
+        *prfptr = 0;
+    }
+    curusr(ch);
+    actdet = 1;
+    ++H.callDepth;
+}
+
+void endCall() {
+    --H.callDepth;
+    entryCheck();
+    if (H.callDepth == 0) curusr(-1);
+}
+
+bool inModule(const Channel &c) { return c.phase == Phase::Module; }
+
+// The line as the module gets it: whole in input, split into words, the scan at its start.
+void fillInput(const std::string &line) {
+    size_t n = line.size() < INPSIZ - 1 ? line.size() : INPSIZ - 1;
+    std::memcpy(input, line.data(), n);
+    input[n] = 0;
+    inplen = static_cast<int>(n);
+    parsin();
+    nxtcmd = input;
+}
+
+bool loadModule(const std::string &path, std::string *err) {
+    void *dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!dl) {
+        if (err) *err = dlerror();
+        return false;
+    }
+    auto init = reinterpret_cast<module_init_fn>(dlsym(dl, MODULE_INIT_SYMBOL));
+    if (!init) {
+        if (err) *err = std::string("no ") + MODULE_INIT_SYMBOL + " in " + path;
+        dlclose(dl);
+        return false;
+    }
+    H.dl = dl;
+    startModule(init);
+    return true;
+}
+
+void startModule(module_init_fn init) {
+    beginCall(-1);
+    status = 0;
+    init();
+    endCall();
+    if (!H.mod) catastro("THE MODULE DID NOT REGISTER ITSELF");
+    H.started = true;
+    H.wantDeletions = true; // deletions made while the host was down
+    armReadyMark();
+    auditf("module \"%s\" started, state %d", H.mod->name, static_cast<int>(H.modState));
+}
+
+int callInput(int ch, const std::string &line, int (*fn)(void)) {
+    if (!fn) return 0;
+    beginCall(ch);
+    fillInput(line);
+    status = 3;
+    int r = fn();
+    endCall();
+    return r;
+}
+
+void callHangup(int ch) {
+    if (!H.mod || !H.mod->hangup || H.shutDown) return;
+    beginCall(ch);
+    status = 0;
+    H.mod->hangup();
+    endCall();
+}
+
+void callMidnight() {
+    if (!H.mod || !H.mod->midnight || H.shutDown) return;
+    beginCall(-1);
+    status = 0;
+    H.mod->midnight();
+    endCall();
+}
+
+void callDeleteAccount(const std::string &userid) {
+    if (!H.mod || !H.mod->delacct || H.shutDown) return;
+    char id[sizeof(acctrec::userid)];
+    stzcpy(id, userid.c_str(), sizeof id);
+    beginCall(-1);
+    status = 0;
+    H.mod->delacct(id);
+    endCall();
+}
+
+void callShutdown() {
+    if (H.shutDown) return;
+    if (H.mod && H.mod->shutdown) {
+        beginCall(-1);
+        status = 0;
+        H.mod->shutdown();
+        endCall();
+    }
+    H.shutDown = true;
+    H.timers.clear();
+}
+
+// A message from the host side (a page, a test's injection) for a user. In the module it goes to
+// the module's injected-message routine with the text in prfbuf; elsewhere it is shown at once.
+int injectFromHost(int target, const std::string &text) {
+    if (!validChannel(target) || !H.ch[target].loggedOn) return 0;
+    if (!inModule(H.ch[target]) || !H.mod || !H.mod->injmsg || !H.ready) {
+        queueText(target, text);
+        return 1;
+    }
+    std::string saved;
+    bool nested = H.callDepth > 0;
+    if (nested) saved.assign(prfbuf, static_cast<size_t>(prfptr - prfbuf));
+    else beginCall(-1);
+    int savedUsr = usrnum;
+    size_t n = text.size() < PRFBUF_SIZE - 1 ? text.size() : PRFBUF_SIZE - 1;
+    std::memcpy(prfbuf, text.data(), n);
+    prfptr = prfbuf + n;
+    *prfptr = 0;
+    othusn = target;
+    othusp = &H.users[target];
+    othuap = &H.accts[target];
+    int r;
+    if (nested) {
+        ++H.callDepth;
+        r = H.mod->injmsg();
+        --H.callDepth;
+        entryCheck();
+        curusr(savedUsr);
+        std::memcpy(prfbuf, saved.data(), saved.size());
+        prfptr = prfbuf + saved.size();
+        *prfptr = 0;
+    } else {
+        status = 0;
+        r = H.mod->injmsg();
+        clrprf();
+        endCall();
+    }
+    return r;
+}
+
+// One queued status per channel, channels in ascending order. Statuses for a user who has left
+// the module are dropped; while the host's editor has the channel they wait.
+int deliverStatuses(int *idleCalls, int *pollCalls) {
+    int busy = 0;
+    for (int ch = 0; ch < H.nch && !H.shutDown; ++ch) {
+        Channel &c = H.ch[ch];
+        if (c.statuses.empty()) continue;
+        if (!c.connected) {
+            c.statuses.clear();
+            continue;
+        }
+        if (c.phase == Phase::Editor) continue;
+        if (!inModule(c) || !H.mod || !H.mod->status) {
+            c.statuses.clear();
+            continue;
+        }
+        int code = c.statuses.front();
+        c.statuses.pop_front();
+        uint64_t before = H.effects;
+        beginCall(ch);
+        status = code;
+        H.mod->status();
+        bool idled = actdet == 0;
+        endCall();
+        if (code == ST_CYCLE && idled) ++*idleCalls;
+        else if (H.effects != before) ++busy;
+        else ++*pollCalls;
+    }
+    return busy;
+}
+
+} // namespace zvhost
+
+using namespace zvhost;
+
+extern "C" int32_t register_module(struct GameModule *mod) {
+    HOST_ENTRY();
+    if (!mod) catastro("REGISTER_MODULE WITH NO RECORD");
+    if (H.mod) catastro("A SECOND MODULE TRIED TO REGISTER (\"%.24s\")", mod->name);
+    H.mod = mod;
+    H.modState = kFirstModuleState;
+    ++H.effects;
+    return H.modState;
+}
+
+// Our description file: a line "Name=..." gives the module's name; without one the file's own
+// name (without its extension) stands in.
+extern "C" char *gmdnam(const char *mdfname) {
+    HOST_ENTRY();
+    static char name[64];
+    name[0] = 0;
+    const char *file = mdfname ? mdfname : "";
+    if (FILE *f = std::fopen(file, "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            if (!sameto("Name=", line)) continue;
+            char *v = line + 5;
+            size_t n = std::strlen(v);
+            while (n && (v[n - 1] == '\n' || v[n - 1] == '\r' || v[n - 1] == ' ')) v[--n] = 0;
+            stzcpy(name, v, sizeof name);
+            break;
+        }
+        std::fclose(f);
+    }
+    if (!name[0]) {
+        const char *base = std::strrchr(file, '/');
+        base = base ? base + 1 : file;
+        size_t i = 0;
+        for (; base[i] && base[i] != '.' && i < sizeof name - 1; ++i)
+            name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(base[i])));
+        name[i] = 0;
+    }
+    return name;
+}
+
+// The stand-in has no statuses of its own to handle.
+extern "C" int dfsthn(void) {
+    HOST_ENTRY();
+    return 0;
+}
+
+// Synchronous: a target in this module gets the module's injected-message routine (its 0/1 is the
+// answer); a target elsewhere on the system sees the text at once.
+extern "C" int injoth(void) {
+    HOST_ENTRY();
+    int t = othusn;
+    if (!validChannel(t) || !H.ch[t].loggedOn) return 0;
+    ++H.effects;
+    if (inModule(H.ch[t]) && H.mod && H.mod->injmsg) {
+        if (H.callDepth > 8) return 0; // a message bouncing between routines
+        ++H.callDepth;
+        int r = H.mod->injmsg();
+        --H.callDepth;
+        entryCheck();
+        return r;
+    }
+    queueOutput(t, prfbuf, static_cast<size_t>(prfptr - prfbuf));
+    return 1;
+}

@@ -1,0 +1,275 @@
+// net.cpp - the network side of zvhost: one epoll loop over the listener, the callers and the clock.
+#include "host/server/net.h"
+
+#include "host/server/core.h"
+#include "host/server/store.h"
+#include "host/server/telnet.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <signal.h>
+#include <sys/epoll.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+namespace zvhost {
+
+namespace {
+
+constexpr uint64_t kListenTag = 1ULL << 40;
+constexpr uint64_t kSignalTag = 2ULL << 40;
+constexpr int64_t kPollTickUs = 10000;      // how long a cycle of mere polling waits at most
+constexpr int64_t kCloseGraceUs = 2000000;  // how long a closing connection may take to drain
+
+struct Conn {
+    int fd = -1;
+    TelnetConn *tc = nullptr;
+    bool wantOut = false;
+    bool closing = false;   // the host ended the session: close once the wire is empty
+    int64_t closeBy = 0;
+};
+
+int ep = -1;
+std::vector<Conn *> byChannel;
+std::vector<Conn *> closingConns;
+
+void setWantOut(Conn *c, bool want) {
+    if (c->wantOut == want || c->fd < 0) return;
+    c->wantOut = want;
+    epoll_event ev{};
+    ev.events = want ? (EPOLLIN | EPOLLOUT) : EPOLLIN;
+    ev.data.u64 = reinterpret_cast<uintptr_t>(c);
+    epoll_ctl(ep, EPOLL_CTL_MOD, c->fd, &ev);
+}
+
+void destroy(Conn *c) {
+    if (c->fd >= 0) {
+        epoll_ctl(ep, EPOLL_CTL_DEL, c->fd, nullptr);
+        close(c->fd);
+    }
+    telnetFree(c->tc);
+    delete c;
+}
+
+// Write what the socket takes; false when the peer is gone.
+bool flushConn(Conn *c) {
+    std::string &w = c->tc->wire;
+    while (!w.empty()) {
+        ssize_t n = write(c->fd, w.data(), w.size());
+        if (n > 0) {
+            w.erase(0, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        return false;
+    }
+    setWantOut(c, !w.empty());
+    return true;
+}
+
+// The host ended the session: the connection leaves its channel and closes once drained.
+void onHostClose(int ch, void *ctx) {
+    TelnetConn *tc = static_cast<TelnetConn *>(ctx);
+    Conn *c = static_cast<Conn *>(tc->owner);
+    if (ch >= 0 && ch < static_cast<int>(byChannel.size()) && byChannel[ch] == c) byChannel[ch] = nullptr;
+    c->closing = true;
+    c->closeBy = monoUs() + kCloseGraceUs;
+    tc->ch = -1;
+    closingConns.push_back(c);
+}
+
+void carrierLost(int ch) {
+    if (ch < 0 || ch >= static_cast<int>(byChannel.size())) return;
+    Conn *c = byChannel[ch];
+    if (!c) return;
+    endSession(ch, "carrier lost", nullptr, false); // calls onHostClose
+}
+
+void acceptAll(int lfd) {
+    for (;;) {
+        int fd = accept4(lfd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        int ch = freeChannel();
+        if (ch < 0) {
+            const char busy[] = "\r\nAll lines are busy. Please call again later.\r\n";
+            ssize_t w = write(fd, busy, sizeof busy - 1);
+            (void)w;
+            close(fd);
+            continue;
+        }
+        Conn *c = new Conn();
+        c->fd = fd;
+        c->tc = telnetOpen(ch);
+        c->tc->owner = c;
+        byChannel[ch] = c;
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = reinterpret_cast<uintptr_t>(c);
+        epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev);
+        connectChannel(ch, telnetSink(c->tc, onHostClose));
+    }
+}
+
+void readConn(Conn *c) {
+    char buf[16384];
+    for (int rounds = 0; rounds < 4; ++rounds) {
+        ssize_t n = read(c->fd, buf, sizeof buf);
+        if (n > 0) {
+            if (c->closing) continue; // a closing connection's input is thrown away
+            telnetFromPeer(c->tc, buf, static_cast<size_t>(n));
+            if (c->tc->broken) {
+                carrierLost(c->tc->ch);
+                return;
+            }
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (c->closing) c->closeBy = 0;
+        else carrierLost(c->tc->ch);
+        return;
+    }
+}
+
+void flushAll() {
+    for (Conn *c : byChannel) {
+        if (!c) continue;
+        if (c->tc->broken || !flushConn(c)) carrierLost(c->tc->ch);
+    }
+    int64_t t = monoUs();
+    for (size_t i = 0; i < closingConns.size();) {
+        Conn *c = closingConns[i];
+        bool gone = !flushConn(c);
+        if (gone || c->tc->wire.empty() || t >= c->closeBy) {
+            destroy(c);
+            closingConns[i] = closingConns.back();
+            closingConns.pop_back();
+            continue;
+        }
+        ++i;
+    }
+}
+
+// The sysop's sub-commands tell a running host with SIGUSR1: deletions, and keys changed.
+void sysopSignal() {
+    H.wantDeletions = true;
+    for (int ch = 0; ch < H.nch; ++ch) {
+        if (!H.ch[ch].loggedOn) continue;
+        Account a;
+        if (H.store->find(H.accts[ch].userid, &a)) H.ch[ch].keys = a.keys;
+    }
+}
+
+int timeoutMs(CycleResult r) {
+    if (r == CycleResult::Busy) return 0;
+    int64_t dl = nextDeadlineUs();
+    int64_t wait = dl == INT64_MAX ? -1 : dl - monoUs();
+    if (wait < 0 && dl != INT64_MAX) wait = 0;
+    if (r == CycleResult::Polling && (wait < 0 || wait > kPollTickUs)) wait = kPollTickUs;
+    if (!closingConns.empty() && (wait < 0 || wait > 100000)) wait = 100000;
+    if (wait < 0) return -1;
+    int64_t ms = (wait + 999) / 1000;
+    return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+}
+
+} // namespace
+
+int netListen(const std::string &addr, int port, int *boundPort, std::string *err) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *err = std::strerror(errno);
+        return -1;
+    }
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(static_cast<uint16_t>(port));
+    if (inet_pton(AF_INET, addr.c_str(), &sa.sin_addr) != 1) {
+        *err = "not an IPv4 address: " + addr;
+        close(fd);
+        return -1;
+    }
+    if (bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0 || listen(fd, 128) != 0) {
+        *err = std::strerror(errno);
+        close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof sa;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len);
+    if (boundPort) *boundPort = ntohs(sa.sin_port);
+    return fd;
+}
+
+int netServe(int listenFd) {
+    signal(SIGPIPE, SIG_IGN);
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGINT);
+    sigaddset(&mask, SIGTERM);
+    sigaddset(&mask, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &mask, nullptr);
+    int sfd = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
+
+    ep = epoll_create1(EPOLL_CLOEXEC);
+    byChannel.assign(H.nch, nullptr);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = kListenTag;
+    epoll_ctl(ep, EPOLL_CTL_ADD, listenFd, &ev);
+    ev.data.u64 = kSignalTag;
+    epoll_ctl(ep, EPOLL_CTL_ADD, sfd, &ev);
+
+    bool stop = false;
+    CycleResult r = CycleResult::Busy;
+    epoll_event events[64];
+    while (!stop) {
+        r = runCycle();
+        flushAll();
+        int n = epoll_wait(ep, events, 64, timeoutMs(r));
+        for (int i = 0; i < n; ++i) {
+            uint64_t tag = events[i].data.u64;
+            if (tag == kListenTag) {
+                acceptAll(listenFd);
+            } else if (tag == kSignalTag) {
+                signalfd_siginfo si;
+                while (read(sfd, &si, sizeof si) == sizeof si) {
+                    if (si.ssi_signo == SIGUSR1) sysopSignal();
+                    else stop = true;
+                }
+            } else {
+                Conn *c = reinterpret_cast<Conn *>(static_cast<uintptr_t>(tag));
+                if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) readConn(c);
+                // A connection handed to closingConns may be gone by now: flushAll sees to it.
+            }
+        }
+    }
+
+    // Shut down: every session ends with its farewell, the module shuts down, the wires drain.
+    close(listenFd);
+    hostShutdown();
+    int64_t until = monoUs() + kCloseGraceUs;
+    while (!closingConns.empty() && monoUs() < until) {
+        flushAll();
+        if (closingConns.empty()) break;
+        epoll_wait(ep, events, 64, 50);
+    }
+    for (Conn *c : closingConns) destroy(c);
+    closingConns.clear();
+    close(sfd);
+    close(ep);
+    return 0;
+}
+
+} // namespace zvhost

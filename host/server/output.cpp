@@ -1,0 +1,172 @@
+// output.cpp - the shared output buffer, the channels' output queues and their drain to the terminal.
+#include "host/server/core.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace zvhost {
+
+namespace {
+
+[[noreturn]] void overrun() {
+    long used = prfptr && prfbuf ? static_cast<long>(prfptr - prfbuf) : -1;
+    // Mend the buffer first so that the stop itself cannot trip over it.
+    prfptr = prfbuf;
+    prfbuf[0] = 0;
+    catastro("OUTPUT BUFFER OVERRUN: prfbuf holds %d bytes, the write position stood at %ld",
+             PRFBUF_SIZE, used);
+}
+
+} // namespace
+
+void entryCheck() {
+    if (!prfbuf) return;
+    if (prfptr < prfbuf || prfptr >= prfbuf + PRFBUF_SIZE) overrun();
+    const unsigned char *g = reinterpret_cast<const unsigned char *>(prfbuf + PRFBUF_SIZE);
+    for (int i = 0; i < 256; ++i)
+        if (g[i] != 0xA5) overrun();
+}
+
+bool validChannel(int ch) { return ch >= 0 && ch < H.nch && H.ch[ch].connected; }
+
+// Every byte for a terminal passes here: stripped of ANSI sequences when the channel's "]" is in
+// force, kept in the queue until it drains. The queue may grow beyond outbsz; the excess is kept
+// and counted.
+void queueOutput(int ch, const char *s, size_t n) {
+    if (!validChannel(ch) || n == 0) return;
+    Channel &c = H.ch[ch];
+    if (c.rawTap) c.rawTap->append(s, n);
+    size_t before = c.outq.size();
+    if (c.ansi) {
+        c.outq.append(s, n);
+    } else {
+        c.outq.resize(before + n);
+        size_t w = zv_strip_ansi(&c.stripper, s, n, &c.outq[before]);
+        c.outq.resize(before + w);
+    }
+    size_t cap = static_cast<size_t>(outbsz);
+    if (c.outq.size() > cap) c.overflowBytes += c.outq.size() - (before > cap ? before : cap);
+    ++H.effects;
+}
+
+void queueText(int ch, const std::string &s) { queueOutput(ch, s.data(), s.size()); }
+
+size_t drainChannel(int ch, bool all) {
+    Channel &c = H.ch[ch];
+    if (!c.connected || c.outq.empty() || !c.sink.write) return 0;
+    size_t n = c.outq.size();
+    if (!all && c.drainRate && n > c.drainRate) n = c.drainRate;
+    if (c.sink.room) {
+        size_t room = c.sink.room(ch, c.sink.ctx);
+        if (!all && n > room) n = room;
+    }
+    if (n == 0) return 0;
+    c.sink.write(ch, c.outq.data(), n, c.sink.ctx);
+    c.outq.erase(0, n);
+    return n;
+}
+
+} // namespace zvhost
+
+using namespace zvhost;
+
+extern "C" void prf(const char *fmt, ...) {
+    HOST_ENTRY();
+    size_t room = static_cast<size_t>(prfbuf + PRFBUF_SIZE - prfptr);
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vsnprintf(prfptr, room, fmt, ap);
+    va_end(ap);
+    if (n < 0) {
+        *prfptr = 0;
+        return;
+    }
+    // Text beyond the buffer is cut off: the buffer keeps its last byte for the zero.
+    prfptr += static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room - 1;
+}
+
+extern "C" void clrprf(void) {
+    HOST_ENTRY();
+    prfptr = prfbuf;
+    *prfptr = 0;
+}
+
+// Queue the buffer for the channel, then empty it. Without a valid channel the text is dropped
+// and counted.
+extern "C" void outprf(int chan) {
+    HOST_ENTRY();
+    size_t n = static_cast<size_t>(prfptr - prfbuf);
+    if (n) {
+        if (validChannel(chan)) queueOutput(chan, prfbuf, n);
+        else ++H.droppedOutprf;
+    }
+    prfptr = prfbuf;
+    *prfptr = 0;
+}
+
+extern "C" void pmlt(const char *fmt, const char *s) {
+    HOST_ENTRY();
+    char text[4096];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(text, sizeof text, fmt ? fmt : "%s", s ? s : "");
+#pragma GCC diagnostic pop
+    if (validChannel(usrnum)) queueOutput(usrnum, text, std::strlen(text));
+}
+
+extern "C" void clrmlt(void) { HOST_ENTRY(); }
+
+extern "C" char *spr(const char *fmt, ...) {
+    HOST_ENTRY();
+    static char ring[8][2048];
+    static unsigned next;
+    char *out = ring[next++ % 8];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(out, sizeof ring[0], fmt, ap);
+    va_end(ap);
+    return out;
+}
+
+extern "C" void stansi(void) {
+    HOST_ENTRY();
+    if (!validChannel(usrnum)) return;
+    btucmd(usrnum, (H.accts[usrnum].ansi & 1) ? "[" : "]");
+}
+
+extern "C" int btuxmn(int chan, const char *s) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    if (s) queueOutput(chan, s, std::strlen(s));
+    return 0;
+}
+
+extern "C" int btuoba(int chan) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return 0;
+    long room = static_cast<long>(outbsz) - static_cast<long>(H.ch[chan].outq.size());
+    return room > 0 ? static_cast<int>(room) : 0;
+}
+
+extern "C" int btuclo(int chan) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    if (!H.ch[chan].outq.empty()) ++H.effects;
+    H.ch[chan].outq.clear();
+    return 0;
+}
+
+// "[" lets ANSI sequences through, "]" strips them from what reaches the terminal.
+extern "C" int btucmd(int chan, const char *cmd) {
+    HOST_ENTRY();
+    if (!validChannel(chan) || !cmd) return -1;
+    Channel &c = H.ch[chan];
+    c.rec.lastCommand = cmd;
+    for (const char *p = cmd; *p; ++p) {
+        if (*p == '[') c.ansi = true;
+        else if (*p == ']') c.ansi = false;
+    }
+    c.stripper.state = 0;
+    return 0;
+}

@@ -1,0 +1,137 @@
+// telnet.cpp - one telnet conversation over libtelnet: options, line ends and escaping, both ways.
+#include "host/server/telnet.h"
+
+#include <libtelnet.h>
+
+namespace zvhost {
+
+namespace {
+
+const telnet_telopt_t kOptions[] = {
+    {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
+    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+    {TELNET_TELOPT_NAWS, TELNET_WONT, TELNET_DO},
+    {TELNET_TELOPT_TTYPE, TELNET_WONT, TELNET_DO},
+    {-1, 0, 0},
+};
+
+void toChannel(TelnetConn *tc, const char *data, size_t n) {
+    char out[512];
+    size_t w = 0;
+    auto flush = [&] {
+        if (w) feedInput(tc->ch, out, w);
+        w = 0;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        char b = data[i];
+        bool afterCR = tc->inCR;
+        tc->inCR = b == '\r';
+        if ((b == '\n' || b == 0) && afterCR) continue; // CR LF and CR NUL are one CR
+        if (b == '\n') b = '\r';
+        out[w++] = b;
+        if (w == sizeof out) flush();
+    }
+    flush();
+}
+
+void setWidth(int ch, int width) {
+    if (!validChannel(ch) || width <= 0) return;
+    if (width > 255) width = 255;
+    H.ch[ch].nawsWidth = width;
+    if (H.ch[ch].loggedOn) H.accts[ch].scnwid = static_cast<uint8_t>(width);
+}
+
+void onEvent(telnet_t *t, telnet_event_t *ev, void *user) {
+    TelnetConn *tc = static_cast<TelnetConn *>(user);
+    switch (ev->type) {
+    case TELNET_EV_DATA:
+        toChannel(tc, ev->data.buffer, ev->data.size);
+        break;
+    case TELNET_EV_SEND:
+        if (tc->wire.size() + ev->data.size > kWireHardCap) tc->broken = true;
+        else tc->wire.append(ev->data.buffer, ev->data.size);
+        break;
+    case TELNET_EV_WILL:
+        if (ev->neg.telopt == TELNET_TELOPT_TTYPE) telnet_ttype_send(t);
+        break;
+    case TELNET_EV_TTYPE:
+        if (ev->ttype.cmd == TELNET_TTYPE_IS && ev->ttype.name && validChannel(tc->ch))
+            H.ch[tc->ch].termType = std::string(ev->ttype.name).substr(0, 40);
+        break;
+    case TELNET_EV_SUBNEGOTIATION:
+        if (ev->sub.telopt == TELNET_TELOPT_NAWS && ev->sub.size >= 4) {
+            const unsigned char *b = reinterpret_cast<const unsigned char *>(ev->sub.buffer);
+            setWidth(tc->ch, (b[0] << 8) | b[1]);
+        }
+        break;
+    case TELNET_EV_ERROR:
+        if (ev->error.errcode == TELNET_EPROTOCOL || ev->error.errcode == TELNET_ENOMEM) tc->broken = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void sinkWrite(int ch, const char *data, size_t n, void *ctx) { telnetToPeer(static_cast<TelnetConn *>(ctx), data, n); }
+
+size_t sinkRoom(int ch, void *ctx) {
+    TelnetConn *tc = static_cast<TelnetConn *>(ctx);
+    return tc->wire.size() < kWireCap ? kWireCap - tc->wire.size() : 0;
+}
+
+} // namespace
+
+TelnetConn *telnetOpen(int ch) {
+    TelnetConn *tc = new TelnetConn();
+    tc->ch = ch;
+    tc->t = telnet_init(kOptions, onEvent, 0, tc);
+    telnet_negotiate(tc->t, TELNET_WILL, TELNET_TELOPT_ECHO);
+    telnet_negotiate(tc->t, TELNET_WILL, TELNET_TELOPT_SGA);
+    telnet_negotiate(tc->t, TELNET_DO, TELNET_TELOPT_NAWS);
+    telnet_negotiate(tc->t, TELNET_DO, TELNET_TELOPT_TTYPE);
+    return tc;
+}
+
+void telnetFree(TelnetConn *tc) {
+    if (!tc) return;
+    if (tc->t) telnet_free(tc->t);
+    delete tc;
+}
+
+void telnetFromPeer(TelnetConn *tc, const char *data, size_t n) {
+    if (tc->broken || n == 0) return;
+    telnet_recv(tc->t, data, n);
+}
+
+void telnetToPeer(TelnetConn *tc, const char *data, size_t n) {
+    char out[1024];
+    size_t w = 0;
+    for (size_t i = 0; i < n; ++i) {
+        char b = data[i];
+        bool afterCR = tc->outCR;
+        tc->outCR = b == '\r';
+        if (b == '\n' && afterCR) continue;
+        if (b == '\r' || b == '\n') {
+            out[w++] = '\r';
+            out[w++] = '\n';
+        } else {
+            out[w++] = b;
+        }
+        if (w >= sizeof out - 2) {
+            telnet_send(tc->t, out, w);
+            w = 0;
+        }
+    }
+    if (w) telnet_send(tc->t, out, w);
+}
+
+Sink telnetSink(TelnetConn *tc, void (*close)(int ch, void *ctx)) {
+    Sink s;
+    s.write = sinkWrite;
+    s.room = sinkRoom;
+    s.close = close;
+    s.ctx = tc;
+    return s;
+}
+
+} // namespace zvhost

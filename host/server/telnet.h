@@ -1,0 +1,40 @@
+// telnet.h - one telnet conversation over libtelnet: options, line ends and escaping, both ways.
+#ifndef HOST_SERVER_TELNET_H
+#define HOST_SERVER_TELNET_H
+
+#include "host/server/core.h"
+
+#include <string>
+
+struct telnet_t;
+
+namespace zvhost {
+
+constexpr size_t kWireCap = 16384;          // bytes waiting for the socket before the queue holds back
+constexpr size_t kWireHardCap = 262144;     // a peer that never reads is cut off past this
+
+struct TelnetConn {
+    int ch = -1;
+    telnet_t *t = nullptr;
+    std::string wire;        // bytes for the peer, not yet written
+    bool inCR = false;       // the last data byte from the peer was CR
+    bool outCR = false;      // the last byte sent was CR
+    bool broken = false;     // a fatal protocol error or a peer that never reads
+    void *owner = nullptr;   // the network side's or the harness's own record
+};
+
+// WILL ECHO, WILL SGA, DO NAWS and DO TTYPE go out at once (into wire).
+TelnetConn *telnetOpen(int ch);
+void telnetFree(TelnetConn *tc);
+// Bytes from the peer: options are answered, data goes to the channel with CR LF and CR NUL
+// (and a bare LF) turned into CR.
+void telnetFromPeer(TelnetConn *tc, const char *data, size_t n);
+// Bytes for the peer: CR becomes CR LF, IAC is doubled.
+void telnetToPeer(TelnetConn *tc, const char *data, size_t n);
+// The sink that sends a channel's output through the conversation; close (called with the
+// TelnetConn as ctx) is the owner's.
+Sink telnetSink(TelnetConn *tc, void (*close)(int ch, void *ctx));
+
+} // namespace zvhost
+
+#endif
