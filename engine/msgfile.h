@@ -16,7 +16,7 @@ class MessageFile {
 public:
     explicit MessageFile(int select = 1);
     MessageFile(const char *name, int select);
-    ~MessageFile();
+    ~MessageFile();                    // forgets an open file; Close releases it
     MessageFile(const MessageFile &) = delete;
     MessageFile &operator=(const MessageFile &) = delete;
 

@@ -199,6 +199,14 @@ bool HSHasCoroutine(int chan) { return HSContext && IsChannel(chan) && HSContext
 
 int HSRunningChannel() { return HSRunning; }
 
+int HSStacksMapped()
+{
+    int mapped = 0;
+    for (int ch = 0; HSContext && ch < nterms; ch++)
+        mapped += HSContext[ch].Fiber.Mapping != nullptr;
+    return mapped;
+}
+
 int HSLineInput()
 {
     DebugLog("- ZV HSLineInput invoked");

@@ -53,3 +53,5 @@ void HSFreeStack(int chan);     // drops the coroutine without unwinding it
 bool HSHasCoroutine(int chan);
 // The channel whose coroutine is running now, -1 when host code runs.
 int HSRunningChannel();
+// Coroutine stacks mapped now, over all channels.
+int HSStacksMapped();

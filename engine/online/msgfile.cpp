@@ -47,7 +47,9 @@ MessageFile::MessageFile(const char *name, int select) : SelectFlag(static_cast<
     Open(name);
 }
 
-MessageFile::~MessageFile() { Close(); }
+// At unload the host's own tables may be gone already: a file still open then is the host's to
+// release. Shutdown closes the module's files in good order.
+MessageFile::~MessageFile() { Handle = 0; }
 
 uint32_t MessageFile::Open(const char *name)
 {

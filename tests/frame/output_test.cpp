@@ -1,0 +1,121 @@
+// output_test.cpp - printf-style and numbered output, the 4096-byte flush, the abort key, yields.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/msgfile.h"
+#include "engine/online/hyperspace.h"
+#include "engine/output.h"
+#include "host/hostapi.h"
+#include "tests/frame/frametest.h"
+
+namespace {
+
+class Output : public testing::Test {
+protected:
+    zvh::Harness h{{.channels = 2, .dir = GameDir()}};
+    int ch = -1;
+    void SetUp() override
+    {
+        StartFrame(h);
+        ch = Enter(h, "alice");
+        h.clear(ch);
+    }
+};
+
+TEST_F(Output, PrintfSendsOnlyWhenMoreThan4096BytesWait)
+{
+    struct Case {
+        int bytes;
+        int waiting;   // in the buffer right after the Printf
+    } cases[] = {{4096, 4096}, {4097, 0}, {10000, 0}, {100, 100}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::string line = "printf " + std::to_string(c.bytes);
+        h.type(ch, line);
+        EXPECT_EQ(LastWaiting, c.waiting);
+        EXPECT_EQ(h.take(ch), line + "\r" + std::string(static_cast<size_t>(c.bytes), 'x'));
+    }
+}
+
+TEST_F(Output, PrfNeverSendsAndTheNextYieldSendsAll)
+{
+    std::string text = OptionFile.GetMsgBlk(59);
+    int count = 4096 / static_cast<int>(text.size()) + 20;   // well past the Printf limit
+    h.type(ch, "prf " + std::to_string(count));
+    EXPECT_EQ(LastWaiting, count * static_cast<int>(text.size()));
+    std::string out = h.raw(ch);
+    EXPECT_EQ(CountOf(out, text), count);
+}
+
+TEST_F(Output, OutputBeyondTheBufferIsCutNotOverrun)
+{
+    int count = PRFBUF_SIZE / static_cast<int>(strlen(OptionFile.GetMsgBlk(59))) + 10;
+    h.type(ch, "prf " + std::to_string(count));
+    EXPECT_EQ(LastWaiting, PRFBUF_SIZE - 1);
+    h.type(ch, "echo still here");
+    EXPECT_NE(h.text(ch).find("got:still here"), std::string::npos);
+}
+
+TEST_F(Output, PrintfWithNoChannelCurrentNeverSends)
+{
+    // As timer code: no channel is current, so nothing may go to one.
+    clrprf();
+    std::string big(5000, 'y');
+    TextOut.Printf("%s", big.c_str());
+    EXPECT_EQ(prfptr - prfbuf, 5000);
+    EXPECT_EQ(h.droppedOutprf(), 0u);
+    clrprf();
+}
+
+TEST_F(Output, CheckAbortWithManyKeysTypedAheadDiscardsThemAndGoesOn)
+{
+    h.type(ch, "abort");
+    h.keys(ch, std::string(20, 'a'));
+    EXPECT_EQ(LastAbort, 0);
+    EXPECT_EQ(LastInputAfterAbort, 0);
+}
+
+TEST_F(Output, CheckAbortWithEnterTypedStopsAndDropsThePendingOutput)
+{
+    h.setDrainRate(ch, 1);
+    h.send(ch, "abort\r");
+    for (int i = 0; i < 5; i++)
+        h.cycle();
+    ASSERT_GT(h.outputQueued(ch), 1000);   // the listing is still on its way
+    h.send(ch, "x\r");
+    for (int i = 0; i < 3 && LastAbort < 0; i++)
+        h.cycle();
+    EXPECT_EQ(LastAbort, 1);
+    EXPECT_EQ(LastInputAfterAbort, 0);
+    EXPECT_EQ(h.outputQueued(ch), 0);
+}
+
+TEST_F(Output, CheckAbortWithoutEnterGoesOn)
+{
+    h.type(ch, "abort");
+    h.keys(ch, "xy");
+    EXPECT_EQ(LastAbort, 0);
+    EXPECT_EQ(LastInputAfterAbort, 0);
+}
+
+TEST_F(Output, GameYieldFromATimerDoesNothing)
+{
+    ASSERT_EQ(usrnum, -1);
+    int before = Resumes[ch];
+    GameYield();
+    EXPECT_EQ(h.queuedStatuses(ch), 0);
+    EXPECT_EQ(Resumes[ch], before);
+}
+
+TEST_F(Output, CursorAndScreenSequences)
+{
+    clrprf();
+    GotoXY(10, 5);
+    ClearScreen();
+    EXPECT_STREQ(prfbuf, "\x1b[5;10H\x1b[2J");
+    clrprf();
+}
+
+}  // namespace
