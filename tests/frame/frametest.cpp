@@ -1,12 +1,9 @@
-// frametest.cpp - the frame's test fixture: game directories, the harness start, the test menu.
+// frametest.cpp - the frame tests' harness start and the test menu that stands in for the front menu.
 #include "tests/frame/frametest.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "engine/channel.h"
 #include "engine/delivery.h"
@@ -20,14 +17,6 @@ int LastWaiting = -1;
 int LastAbort = -1;
 int LastInputAfterAbort = -1;
 std::vector<int> Resumes;
-
-std::string Slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 namespace {
 
@@ -170,29 +159,6 @@ void CountResume()
 
 }  // namespace
 
-std::string GameDir(const std::vector<std::pair<std::string, std::string>> &edits)
-{
-    std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-    std::string templ = base + "/zvframe.XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        throw std::runtime_error("no scratch directory");
-    std::string dir = buf.data();
-    std::string source = Slurp(ZV_MSG_SOURCE);
-    for (const auto &[from, to] : edits) {
-        size_t at = source.find(from);
-        if (at == std::string::npos)
-            throw std::runtime_error("message source has no line: " + from);
-        source.replace(at, from.size(), to);
-    }
-    std::ofstream(dir + "/QRNZV.MSG", std::ios::binary) << source;
-    std::string cmd = std::string("'") + ZV_MCVC_EXE + "' '" + dir + "/QRNZV.MSG' '" + dir + "/QRNZV.MCV'";
-    if (std::system(cmd.c_str()) != 0)
-        throw std::runtime_error("the message source does not compile: " + cmd);
-    return dir;
-}
-
 void StartFrame(zvh::Harness &h)
 {
     h.start(_init__qrnzv);
@@ -207,12 +173,4 @@ int Enter(zvh::Harness &h, const std::string &userid, const zvh::LogonOptions &o
     h.type(ch, "Z");
     h.clear(ch);
     return ch;
-}
-
-int CountOf(const std::string &text, const std::string &piece)
-{
-    int n = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
-        n++;
-    return n;
 }
