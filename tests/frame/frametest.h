@@ -23,8 +23,9 @@
 
 #include "host/server/harness.h"
 
-// A fresh game directory with the shipped message file, compiled with `edits` applied to its
-// source (each a pair: a line as the source has it, and its replacement).
+// A fresh game directory: a small world of the world builder, with the shipped message file
+// compiled with `edits` applied to its source (each a pair: a line as the source has it, and
+// its replacement).
 std::string GameDir(const std::vector<std::pair<std::string, std::string>> &edits = {});
 
 // Starts the module in the harness, with the test menu as the class-6 entry; waits out the

@@ -15,7 +15,9 @@ std::string Slurp(const std::string &path)
     return s.str();
 }
 
-std::string GameDir(const std::vector<std::pair<std::string, std::string>> &edits)
+namespace {
+
+std::string ScratchDir()
 {
     std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
     std::string templ = base + "/zvframe.XXXXXX";
@@ -23,7 +25,19 @@ std::string GameDir(const std::vector<std::pair<std::string, std::string>> &edit
     buf.push_back('\0');
     if (!mkdtemp(buf.data()))
         throw std::runtime_error("no scratch directory");
-    std::string dir = buf.data();
+    return buf.data();
+}
+
+void Run(const std::string &cmd)
+{
+    if (std::system((cmd + " >/dev/null").c_str()) != 0)
+        throw std::runtime_error("failed: " + cmd);
+}
+
+}  // namespace
+
+std::string GameDir(const std::vector<std::pair<std::string, std::string>> &edits)
+{
     std::string source = Slurp(ZV_MSG_SOURCE);
     for (const auto &[from, to] : edits) {
         size_t at = source.find(from);
@@ -31,10 +45,12 @@ std::string GameDir(const std::vector<std::pair<std::string, std::string>> &edit
             throw std::runtime_error("message source has no line: " + from);
         source.replace(at, from.size(), to);
     }
-    std::ofstream(dir + "/QRNZV.MSG", std::ios::binary) << source;
-    std::string cmd = std::string("'") + ZV_MCVC_EXE + "' '" + dir + "/QRNZV.MSG' '" + dir + "/QRNZV.MCV'";
-    if (std::system(cmd.c_str()) != 0)
-        throw std::runtime_error("the message source does not compile: " + cmd);
+    std::string work = ScratchDir();
+    std::ofstream(work + "/QRNZV.MSG", std::ios::binary) << source;
+    Run(std::string("'") + ZV_MCVC_EXE + "' '" + work + "/QRNZV.MSG' '" + work + "/QRNZV.MCV'");
+    std::string dir = ScratchDir();
+    Run(std::string("'") + ZV_WORLD_EXE + "' --dir '" + dir + "' --sectors 100 --seed 7 --mcv '" + work +
+        "/QRNZV.MCV'");
     return dir;
 }
 
