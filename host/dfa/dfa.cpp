@@ -29,7 +29,7 @@ enum KeyOp { OpEq, OpGe, OpGt, OpLt, OpLe, OpFirst, OpLast, OpNextSame, OpPrevSa
 struct Key {
     dfakey def;
     std::string column;                 // key<N>
-    sqlite3_stmt *stmt[OpCount] = {};
+    sqlite3_stmt *stmt[2][OpCount] = {};   // [0] key only, [1] with the record
 };
 
 // A key value as the index holds it: a number, or the bytes of a string up to its terminator.
@@ -51,7 +51,8 @@ struct File {
     sqlite3 *db = nullptr;
     unsigned reclen = 0;
     std::vector<Key> keys;
-    sqlite3_stmt *insert = nullptr, *update = nullptr, *remove = nullptr, *byId = nullptr, *count = nullptr;
+    sqlite3_stmt *insert = nullptr, *oldKeys = nullptr, *remove = nullptr, *byId = nullptr, *count = nullptr;
+    std::map<unsigned, sqlite3_stmt *> updates;   // by the set of key columns an update changes
     std::pair<dev_t, ino_t> lockId{};
     // The position: a key, and a place in its order (key value, then id). After a delete the place
     // stays where the record was, so next and previous give its neighbours.
@@ -96,8 +97,8 @@ bool ValidKeys(unsigned reclen, const dfakey *keys, int nkeys, std::string *why)
         *why = "record length " + std::to_string(reclen) + " is outside 1..65535";
         return false;
     }
-    if (nkeys < 1) {
-        *why = "a file needs at least one key";
+    if (nkeys < 1 || nkeys > 24) {
+        *why = "a file needs 1 to 24 keys";
         return false;
     }
     for (int i = 0; i < nkeys; ++i) {
@@ -155,10 +156,11 @@ sqlite3_stmt *Prepare(const File &f, const std::string &sql) {
     return st;
 }
 
-sqlite3_stmt *KeyStatement(File &f, Key &k, KeyOp op) {
-    if (k.stmt[op]) return k.stmt[op];
+sqlite3_stmt *KeyStatement(File &f, Key &k, KeyOp op, bool withData) {
+    sqlite3_stmt *&slot = k.stmt[withData ? 1 : 0][op];
+    if (slot) return slot;
     const std::string &c = k.column;
-    const std::string sel = "SELECT id, " + c + " FROM records ";
+    const std::string sel = "SELECT id, " + c + (withData ? ", data" : "") + " FROM records ";
     const std::string asc = " ORDER BY " + c + ", id LIMIT 1";
     const std::string desc = " ORDER BY " + c + " DESC, id DESC LIMIT 1";
     std::string sql;
@@ -174,13 +176,26 @@ sqlite3_stmt *KeyStatement(File &f, Key &k, KeyOp op) {
     case OpPrevSame: sql = sel + "WHERE " + c + " = ?1 AND id < ?2 ORDER BY id DESC LIMIT 1"; break;
     default: break;
     }
-    return k.stmt[op] = Prepare(f, sql);
+    return slot = Prepare(f, sql);
 }
 
-// Runs a positioning statement; on a hit sets *id and *val (the record's own key value).
+// Copies a record column into rec, stopping the program on a record of the wrong length.
+void TakeRecord(File &f, sqlite3_stmt *st, int col, sqlite3_int64 id, void *rec) {
+    if (static_cast<unsigned>(sqlite3_column_bytes(st, col)) != f.reclen) {
+        int got = sqlite3_column_bytes(st, col);
+        sqlite3_reset(st);
+        catastro("DFA: RECORD %lld OF %s HAS %d BYTES, %u EXPECTED", static_cast<long long>(id), f.name.c_str(), got,
+                 f.reclen);
+    }
+    std::memcpy(rec, sqlite3_column_blob(st, col), f.reclen);
+    f.lastLen = f.reclen;
+}
+
+// Runs a positioning statement; on a hit sets *id and *val (the record's own key value) and, with
+// rec, reads the record.
 bool Seek(File &f, Key &k, KeyOp op, const KeyValue *val, sqlite3_int64 id, sqlite3_int64 *foundId,
-          KeyValue *foundVal) {
-    sqlite3_stmt *st = KeyStatement(f, k, op);
+          KeyValue *foundVal, void *rec) {
+    sqlite3_stmt *st = KeyStatement(f, k, op, rec != nullptr);
     if (val) Bind(f, st, 1, *val);
     if (op == OpNextSame || op == OpPrevSame) sqlite3_bind_int64(st, 2, id);
     int rc = sqlite3_step(st);
@@ -195,6 +210,7 @@ bool Seek(File &f, Key &k, KeyOp op, const KeyValue *val, sqlite3_int64 id, sqli
         } else {
             foundVal->num = sqlite3_column_int64(st, 1);
         }
+        if (rec) TakeRecord(f, st, 2, *foundId, rec);
     } else if (rc != SQLITE_DONE) {
         sqlite3_reset(st);
         Fail(f, "READ");
@@ -210,13 +226,7 @@ bool ReadById(File &f, sqlite3_int64 id, void *rec) {
     int rc = sqlite3_step(st);
     bool found = false;
     if (rc == SQLITE_ROW) {
-        if (static_cast<unsigned>(sqlite3_column_bytes(st, 0)) != f.reclen) {
-            sqlite3_reset(st);
-            catastro("DFA: RECORD %lld OF %s HAS %d BYTES, %u EXPECTED", static_cast<long long>(id), f.name.c_str(),
-                     sqlite3_column_bytes(st, 0), f.reclen);
-        }
-        std::memcpy(rec, sqlite3_column_blob(st, 0), f.reclen);
-        f.lastLen = f.reclen;
+        TakeRecord(f, st, 0, id, rec);
         found = true;
     } else if (rc != SQLITE_DONE) {
         sqlite3_reset(st);
@@ -232,8 +242,9 @@ int KeyIndex(const File &f, int keyno) {
     catastro("DFA: %s HAS NO KEY %d", f.name.c_str(), keyno);
 }
 
-// Moves the position by a Btrieve operation (the key-only ones are op + 50). Returns found.
-bool Position(File &f, int keyno, int op, const void *keybuf) {
+// Moves the position by a Btrieve operation (the key-only ones are op + 50); with rec, reads the
+// record found into it. Returns found.
+bool Position(File &f, int keyno, int op, const void *keybuf, void *rec) {
     int base = op >= 50 ? op - 50 : op;
     sqlite3_int64 id = 0;
     KeyValue val;
@@ -242,9 +253,11 @@ bool Position(File &f, int keyno, int op, const void *keybuf) {
         if (f.curKey < 0 || f.curId == 0) return false;
         Key &k = f.keys[static_cast<size_t>(f.curKey)];
         if (base == 6)
-            found = Seek(f, k, OpNextSame, &f.curVal, f.curId, &id, &val) || Seek(f, k, OpGt, &f.curVal, 0, &id, &val);
+            found = Seek(f, k, OpNextSame, &f.curVal, f.curId, &id, &val, rec) ||
+                    Seek(f, k, OpGt, &f.curVal, 0, &id, &val, rec);
         else
-            found = Seek(f, k, OpPrevSame, &f.curVal, f.curId, &id, &val) || Seek(f, k, OpLt, &f.curVal, 0, &id, &val);
+            found = Seek(f, k, OpPrevSame, &f.curVal, f.curId, &id, &val, rec) ||
+                    Seek(f, k, OpLt, &f.curVal, 0, &id, &val, rec);
         if (!found) return false;
         f.curId = id;
         f.curVal = val;
@@ -267,9 +280,9 @@ bool Position(File &f, int keyno, int op, const void *keybuf) {
     if (kop != OpFirst && kop != OpLast) {
         if (!keybuf) return false;
         want = ValueAt(k.def, static_cast<const unsigned char *>(keybuf));
-        found = Seek(f, k, kop, &want, 0, &id, &val);
+        found = Seek(f, k, kop, &want, 0, &id, &val, rec);
     } else {
-        found = Seek(f, k, kop, nullptr, 0, &id, &val);
+        found = Seek(f, k, kop, nullptr, 0, &id, &val, rec);
     }
     if (!found) return false;
     f.curKey = ki;
@@ -408,10 +421,8 @@ extern "C" struct dfablk *dfaOpen(const char *name, unsigned reclen, const char 
         cols += ", " + f->keys[i].column;
         params += ", ?" + std::to_string(i + 2);
     }
-    std::string sets;
-    for (size_t i = 0; i < f->keys.size(); ++i) sets += ", " + f->keys[i].column + " = ?" + std::to_string(i + 2);
     f->insert = Prepare(*f, "INSERT INTO records(data" + cols + ") VALUES (?1" + params + ")");
-    f->update = Prepare(*f, "UPDATE records SET data = ?1" + sets + " WHERE id = ?" + std::to_string(f->keys.size() + 2));
+    f->oldKeys = Prepare(*f, "SELECT " + cols.substr(2) + " FROM records WHERE id = ?1");
     f->remove = Prepare(*f, "DELETE FROM records WHERE id = ?1");
     f->byId = Prepare(*f, "SELECT data FROM records WHERE id = ?1");
     f->count = Prepare(*f, "SELECT count(*) FROM records");
@@ -428,8 +439,10 @@ extern "C" void dfaClose(struct dfablk *blk) {
     if (!blk) return;
     File *f = &Impl(blk);
     for (Key &k : f->keys)
-        for (sqlite3_stmt *st : k.stmt) sqlite3_finalize(st);
-    for (sqlite3_stmt *st : {f->insert, f->update, f->remove, f->byId, f->count}) sqlite3_finalize(st);
+        for (auto &row : k.stmt)
+            for (sqlite3_stmt *st : row) sqlite3_finalize(st);
+    for (auto &u : f->updates) sqlite3_finalize(u.second);
+    for (sqlite3_stmt *st : {f->insert, f->oldKeys, f->remove, f->byId, f->count}) sqlite3_finalize(st);
     sqlite3_close(f->db);
     ReleaseLock(f->lockId);   // after SQLite has let go of the file
     delete f;
@@ -444,21 +457,19 @@ extern "C" int dfaAcqLock(void *rec, const void *key, int keyno, int op, int nol
     (void)nolock;
     File &f = Current();
     if (op < 5 || op > 13) catastro("DFA: OPERATION %d IS NOT A GET (%s)", op, f.name.c_str());
-    void *buf = Buffer(rec);
-    if (!Position(f, keyno, op, key)) return 0;
-    return ReadById(f, f.curId, buf) ? 1 : 0;
+    return Position(f, keyno, op, key, Buffer(rec)) ? 1 : 0;
 }
 
 extern "C" int dfaQuery(const void *key, int keyno, int op) {
     File &f = Current();
     if (op < 55 || op > 63) catastro("DFA: OPERATION %d IS NOT A KEY QUERY (%s)", op, f.name.c_str());
-    return Position(f, keyno, op, key) ? 1 : 0;
+    return Position(f, keyno, op, key, nullptr) ? 1 : 0;
 }
 
 extern "C" int dfaQueryNP(int op) {
     File &f = Current();
     if (op != DFA_QRYNXT && op != DFA_QRYPRV) catastro("DFA: OPERATION %d IS NOT NEXT OR PREVIOUS (%s)", op, f.name.c_str());
-    return Position(f, -1, op, nullptr) ? 1 : 0;
+    return Position(f, -1, op, nullptr, nullptr) ? 1 : 0;
 }
 
 extern "C" int32_t dfaAbs(void) { return static_cast<int32_t>(Current().curId); }
@@ -482,12 +493,52 @@ extern "C" int dfaAcqAbsLock(void *rec, int32_t pos, int keyno, int nolock) {
 
 namespace {
 
-// Binds a record and its key values to insert or update; returns the statement's result code.
-int WriteRecord(File &f, sqlite3_stmt *st, const void *rec, sqlite3_int64 id) {
+// Inserts a record with its key values; returns the statement's result code.
+int InsertRecord(File &f, const void *rec) {
+    sqlite3_stmt *st = f.insert;
     sqlite3_bind_blob(st, 1, rec, static_cast<int>(f.reclen), SQLITE_STATIC);
     for (size_t i = 0; i < f.keys.size(); ++i) Bind(f, st, static_cast<int>(i + 2), RecordValue(f.keys[i], rec));
-    if (id) sqlite3_bind_int64(st, static_cast<int>(f.keys.size() + 2), id);
     int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc;
+}
+
+bool SameValue(sqlite3_stmt *st, int col, const KeyValue &v) {
+    if (!v.text) return sqlite3_column_type(st, col) == SQLITE_INTEGER && sqlite3_column_int64(st, col) == v.num;
+    const void *old = sqlite3_column_text(st, col);
+    size_t n = static_cast<size_t>(sqlite3_column_bytes(st, col));
+    return old && n == v.str.size() && std::memcmp(old, v.str.data(), n) == 0;
+}
+
+// Rewrites record `id`. Only the key columns whose values change are written, so that the other
+// indexes are left alone. Returns the result code, SQLITE_NOTFOUND when the record is gone.
+int UpdateRecord(File &f, sqlite3_int64 id, const void *rec) {
+    std::vector<KeyValue> values;
+    for (const Key &k : f.keys) values.push_back(RecordValue(k, rec));
+    sqlite3_bind_int64(f.oldKeys, 1, id);
+    int rc = sqlite3_step(f.oldKeys);
+    unsigned changed = 0;
+    if (rc == SQLITE_ROW)
+        for (size_t i = 0; i < f.keys.size(); ++i)
+            if (!SameValue(f.oldKeys, static_cast<int>(i), values[i])) changed |= 1u << i;
+    sqlite3_reset(f.oldKeys);
+    if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
+    if (rc != SQLITE_ROW) Fail(f, "READ");
+    sqlite3_stmt *&st = f.updates[changed];
+    if (!st) {
+        std::string sql = "UPDATE records SET data = ?1";
+        int n = 1;
+        for (size_t i = 0; i < f.keys.size(); ++i)
+            if (changed & (1u << i)) sql += ", " + f.keys[i].column + " = ?" + std::to_string(++n);
+        st = Prepare(f, sql + " WHERE id = ?" + std::to_string(n + 1));
+    }
+    sqlite3_bind_blob(st, 1, rec, static_cast<int>(f.reclen), SQLITE_STATIC);
+    int n = 1;
+    for (size_t i = 0; i < f.keys.size(); ++i)
+        if (changed & (1u << i)) Bind(f, st, ++n, values[i]);
+    sqlite3_bind_int64(st, n + 1, id);
+    rc = sqlite3_step(st);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     return rc;
@@ -498,7 +549,7 @@ int WriteRecord(File &f, sqlite3_stmt *st, const void *rec, sqlite3_int64 id) {
 extern "C" int dfaInsert(const void *rec) {
     File &f = Current();
     const void *src = rec ? rec : gCurrent->data;
-    int rc = WriteRecord(f, f.insert, src, 0);
+    int rc = InsertRecord(f, src);
     if ((rc & 0xff) == SQLITE_CONSTRAINT) return 0;
     if (rc != SQLITE_DONE) Fail(f, "INSERT");
     if (f.curKey < 0) f.curKey = 0;
@@ -517,10 +568,10 @@ extern "C" int dfaUpdate(const void *rec) {
     File &f = Current();
     if (f.curId == 0 || f.curKey < 0) return 0;
     const void *src = rec ? rec : gCurrent->data;
-    int rc = WriteRecord(f, f.update, src, f.curId);
+    int rc = UpdateRecord(f, f.curId, src);
+    if (rc == SQLITE_NOTFOUND) return 0;   // the record is gone
     if ((rc & 0xff) == SQLITE_CONSTRAINT) return 0;
     if (rc != SQLITE_DONE) Fail(f, "UPDATE");
-    if (sqlite3_changes(f.db) != 1) return 0;   // the record is gone
     f.curVal = RecordValue(f.keys[static_cast<size_t>(f.curKey)], src);
     return 1;
 }

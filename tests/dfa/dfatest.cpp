@@ -1,4 +1,5 @@
 // dfatest.cpp - the fixture of the record manager's tests and the tests' catastro().
+#include "host/hmodule.h"
 #include "tests/dfa/dfatest.h"
 
 #include <cstdarg>

@@ -54,6 +54,7 @@ TEST(DfaFiles, CreateRefusesBadKeys) {
     const dfakey twice[] = {{0, 0, 2, DFAK_U16, 0}, {0, 2, 2, DFAK_U16, 0}};
     EXPECT_EQ(dfaCreate(p.c_str(), 24, twice, 2, 0), 0);
     EXPECT_EQ(dfaCreate(p.c_str(), 24, twice, 0, 0), 0);
+    EXPECT_NE(std::string(DfaLastError()).find("1 to 24 keys"), std::string::npos);
 }
 
 TEST(DfaFiles, AMissingFileStopsNamingIt) {
