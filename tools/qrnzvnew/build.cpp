@@ -47,8 +47,6 @@ const char *Pick(const char *const (&list)[N]) {
     return list[RandMod(static_cast<int>(N))];
 }
 
-int Between(int lo, int hi) { return lo + RandMod(hi - lo + 1); }
-
 void CopyText(char *dst, size_t size, const std::string &src) {
     std::memset(dst, 0, size);
     std::memcpy(dst, src.data(), std::min(src.size(), size - 1));
@@ -57,9 +55,16 @@ void CopyText(char *dst, size_t size, const std::string &src) {
 // A port name nobody else in the universe has.
 std::string PortName(std::set<std::string> &used) {
     for (int tries = 0;; ++tries) {
-        std::string stem = std::string(Pick(kNameHeads)) + Pick(kNameMiddles) + Pick(kNameTails);
-        std::string name = stem + " " + Pick(kNameKinds);
-        if (tries > 20) name += " " + std::to_string(used.size());
+        // One draw after the other, in this order: the same seed must give the same names.
+        std::string name = Pick(kNameHeads);
+        name += Pick(kNameMiddles);
+        name += Pick(kNameTails);
+        name += ' ';
+        name += Pick(kNameKinds);
+        if (tries > 20) {
+            name += ' ';
+            name += std::to_string(used.size());
+        }
         if (used.insert(name).second) return name;
     }
 }
@@ -99,13 +104,13 @@ PortRecord PlacedPort(uint16_t id, uint16_t sector, uint8_t cls, const std::stri
     }
     static const char *const letters[9] = {"", "BBS", "BSB", "SBB", "SSB", "SBS", "BSS", "SSS", "BBB"};
     for (int i = 0; i < 3; ++i) {
-        int prod = Between(kProdLow[i], kProdHigh[i]);
+        int prod = RandBetween(kProdLow[i], kProdHigh[i]);
         *t.prod[i] = static_cast<int16_t>(prod);
-        *t.inv[i] = static_cast<int16_t>(prod * 10 * Between(40, 100) / 100);
-        int vary = Between(20, 60);
+        *t.inv[i] = static_cast<int16_t>(prod * 10 * RandBetween(40, 100) / 100);
+        int vary = RandBetween(20, 60);
         *t.vary[i] = static_cast<int16_t>(letters[cls][i] == 'B' ? -vary : vary);
     }
-    p.Profit = Between(5000, 25000);
+    p.Profit = RandBetween(5000, 25000);
     return p;
 }
 
@@ -263,10 +268,11 @@ bool BuildWorld(const WorldOptions &opts, std::string *err) {
     cfg.PortZero[0] = u.portZero[0];
     cfg.PortZero[1] = u.portZero[1];
     cfg.PortZero[2] = 0;
-    cfg.CIntrepidLocation = static_cast<uint16_t>(Between(2, 10));
-    cfg.CValiantLocation = static_cast<uint16_t>(Between(2, 10));
-    cfg.CLexingtonLocation = static_cast<uint16_t>(Between(2, 10));
-    std::snprintf(cfg.UGPassword, sizeof cfg.UGPassword, "%s%02d", Pick(kPasswords), RandMod(100));
+    cfg.CIntrepidLocation = static_cast<uint16_t>(RandBetween(2, 10));
+    cfg.CValiantLocation = static_cast<uint16_t>(RandBetween(2, 10));
+    cfg.CLexingtonLocation = static_cast<uint16_t>(RandBetween(2, 10));
+    const char *word = Pick(kPasswords);
+    std::snprintf(cfg.UGPassword, sizeof cfg.UGPassword, "%s%02d", word, RandMod(100));
     if (const char *bad = CheckConfigLimits(cfg)) {
         *err = std::string("the new configuration is out of bounds: ") + bad;
         return false;

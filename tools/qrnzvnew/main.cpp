@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "host/hmodule.h"
 #include "tools/qrnzvnew/world.h"
 
 namespace {

@@ -33,11 +33,8 @@ struct Graph {
     }
 };
 
-// A draw from lo..hi (hi - lo below 32768).
-int Between(int lo, int hi) { return lo + RandMod(hi - lo + 1); }
-
 // A sector outside Federation space.
-int Outer(int n) { return Between(FederationSectors + 1, n); }
+int Outer(int n) { return RandBetween(FederationSectors + 1, n); }
 
 // Sectors 1..10: sector 1 warps to 2..7, a ring over 2..7, and 8, 9, 10 between them.
 void FederationSpace(Graph &g) {
@@ -61,7 +58,7 @@ void BringWithin(Graph &g, int n, int limit) {
         // Link the far sector both ways to one that lies well within reach.
         bool linked = false;
         for (int tries = 0; tries < 200 && !linked; ++tries) {
-            int t = Between(2, n);
+            int t = RandBetween(2, n);
             int th = std::max(to[static_cast<size_t>(t)], from[static_cast<size_t>(t)]);
             if (th >= 0 && th <= limit / 2) linked = g.TwoWay(worst, t);
         }
@@ -130,7 +127,10 @@ UniverseLayout GenerateUniverse(int n, int maxHops) {
     // Gates out of Federation space.
     g.TwoWay(10, chain[0]);
     g.TwoWay(8, chain[static_cast<size_t>(RandMod(len))]);
-    for (int k = 0; k < 2; ++k) g.TwoWay(Between(2, 7), chain[static_cast<size_t>(RandMod(len))]);
+    for (int k = 0; k < 2; ++k) {
+        int gate = RandBetween(2, 7);
+        g.TwoWay(gate, chain[static_cast<size_t>(RandMod(len))]);
+    }
 
     // Local shortcuts along the chain, then long ones across the universe (some one way only).
     for (int i = 0; i < len; ++i) {

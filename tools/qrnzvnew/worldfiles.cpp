@@ -7,6 +7,7 @@
 #include <ctime>
 #include <deque>
 
+#include "engine/random.h"
 #include "engine/records.h"
 #include "host/common/hcommon.h"
 #include "host/htime.h"
@@ -130,3 +131,5 @@ std::vector<int> HopsFrom(const WarpTable &warps, int start, bool reverse) {
     }
     return hops;
 }
+
+int RandBetween(int lo, int hi) { return lo + RandMod(hi - lo + 1); }

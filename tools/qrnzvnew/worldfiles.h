@@ -45,6 +45,10 @@ uint16_t LocalNow();
 bool ValidDosDate(uint16_t date);
 bool ValidDosTime(uint16_t time);
 
+// A draw of the game's generator from lo..hi (hi - lo below 32768). Draws are made one statement
+// at a time, so that the same seed gives the same world whatever the compiler.
+int RandBetween(int lo, int hi);
+
 // Sector warps, index 1..Sectors (row 0 unused); 0 = no warp in that slot.
 using WarpTable = std::vector<std::vector<uint16_t>>;
 // Hops from `start` to every sector (reverse: to `start` from every sector); -1 = unreachable.
