@@ -105,6 +105,16 @@ void RunCommand(const char *line)
         for (int i = atoi(arg); i > 0; i--)
             OptionFile.Prf(59);
         LastWaiting = static_cast<int>(prfptr - prfbuf);
+    } else if (Starts(line, "waitout", &arg)) {
+        HSBeginChar();
+        for (int i = 0; i < 38; i++)
+            TextOut.Printf("%099d\r", i);
+        SendOutput(usrnum);
+        WaitForOutput(static_cast<int16_t>(atoi(arg)));
+        LastWaiting = OutputFree();
+        HSEndChar();
+    } else if (Starts(line, "width", &arg)) {
+        SetScreenWidth(static_cast<int16_t>(atoi(arg)));
     } else if (Starts(line, "abort", &arg)) {
         HSBeginChar();
         for (int i = 0; i < 100; i++)

@@ -9,6 +9,8 @@
 //                  h starts a haggle (a key read not at a prompt); q leaves ("left")
 //   cycle          one host cycle, then "cycled:LINE" with the line that came with it
 //   printf N       Printf of N bytes; prf N: N Prf calls of text 59; both note the bytes waiting
+//   waitout F      character mode, 3800 bytes, WaitForOutput(F); notes the room then free
+//   width F        SetScreenWidth(F)
 //   abort          character mode, 100 listing lines, yields until keys wait, then CheckAbort
 //   kill P         prints "killer text" and ends player P's game, as a destroyer's code does
 //   secret N       reads N keys as a password prompt does
@@ -23,8 +25,8 @@
 
 #include "host/server/harness.h"
 
-// A fresh game directory: a small world of the world builder, with the shipped message file
-// compiled with `edits` applied to its source (each a pair: a line as the source has it, and
+// A fresh game directory: a copy of a small world of the world builder, its message file
+// compiled with `edits` applied to the shipped source (each a pair: a line as the source has it, and
 // its replacement).
 std::string GameDir(const std::vector<std::pair<std::string, std::string>> &edits = {});
 
@@ -35,7 +37,7 @@ void StartFrame(zvh::Harness &h);
 int Enter(zvh::Harness &h, const std::string &userid, const zvh::LogonOptions &o = {});
 
 // What the test menu noted.
-extern int LastWaiting;          // bytes waiting in the output buffer after printf/prf
+extern int LastWaiting;          // bytes waiting after printf/prf; the free room after waitout
 extern int LastAbort;            // CheckAbort's result
 extern int LastInputAfterAbort;  // input bytes waiting after it
 extern std::vector<int> Resumes; // coroutine resumptions per channel

@@ -38,6 +38,10 @@ void Run(const std::string &cmd)
 
 std::string GameDir(const std::vector<std::pair<std::string, std::string>> &edits)
 {
+    std::string dir = ScratchDir();
+    Run(std::string("cp -R '") + ZV_WORLD + "/.' '" + dir + "'");
+    if (edits.empty())
+        return dir;
     std::string source = Slurp(ZV_MSG_SOURCE);
     for (const auto &[from, to] : edits) {
         size_t at = source.find(from);
@@ -45,12 +49,8 @@ std::string GameDir(const std::vector<std::pair<std::string, std::string>> &edit
             throw std::runtime_error("message source has no line: " + from);
         source.replace(at, from.size(), to);
     }
-    std::string work = ScratchDir();
-    std::ofstream(work + "/QRNZV.MSG", std::ios::binary) << source;
-    Run(std::string("'") + ZV_MCVC_EXE + "' '" + work + "/QRNZV.MSG' '" + work + "/QRNZV.MCV'");
-    std::string dir = ScratchDir();
-    Run(std::string("'") + ZV_WORLD_EXE + "' --dir '" + dir + "' --sectors 100 --seed 7 --mcv '" + work +
-        "/QRNZV.MCV'");
+    std::ofstream(dir + "/QRNZV.MSG", std::ios::binary) << source;
+    Run(std::string("'") + ZV_MCVC_EXE + "' '" + dir + "/QRNZV.MSG' '" + dir + "/QRNZV.MCV'");
     return dir;
 }
 

@@ -100,6 +100,36 @@ TEST_F(Output, CheckAbortWithoutEnterGoesOn)
     EXPECT_EQ(LastInputAfterAbort, 0);
 }
 
+TEST_F(Output, WaitForOutputYieldsUntilTheQueueHasRoom)
+{
+    struct Case {
+        const char *flag;
+        int atLeast;   // free room when the wait ends
+    } cases[] = {{"0", 512}, {"1", 4095}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flag);
+        h.setDrainRate(ch, 8);
+        LastWaiting = -1;
+        h.send(ch, std::string("waitout ") + c.flag + "\r");
+        for (int i = 0; i < 20; i++)
+            h.cycle();
+        EXPECT_EQ(LastWaiting, -1);   // 3800 of 4096 bytes queued, 160 drained: still waiting
+        h.setDrainRate(ch, 64);
+        h.run();
+        EXPECT_GE(LastWaiting, c.atLeast);
+        h.clear(ch);
+    }
+}
+
+TEST_F(Output, TheScreenWidthIsTheAccountsOrNone)
+{
+    h.account(ch)->scnwid = 132;
+    h.type(ch, "width 1");
+    EXPECT_EQ(h.settings(ch).width, 132);
+    h.type(ch, "width 0");
+    EXPECT_EQ(h.settings(ch).width, 0);
+}
+
 TEST_F(Output, GameYieldFromATimerDoesNothing)
 {
     ASSERT_EQ(usrnum, -1);
