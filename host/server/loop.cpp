@@ -18,10 +18,9 @@ int64_t localDay() {
 
 // Credits are charged at the user's rate for every full minute spent in the module; a caller
 // whose credits run out is told and logged off.
-void chargeTime(int ch) {
+void chargeTime(int ch, int64_t t) {
     Channel &c = H.ch[ch];
     if (!c.moduleEnteredUs) return;
-    int64_t t = monoUs();
     int64_t spent = c.moduleCarryUs + (t - c.moduleEnteredUs);
     if (spent < kMinuteUs) return;
     int64_t minutes = spent / kMinuteUs;
@@ -64,7 +63,7 @@ void housekeeping() {
             endSession(ch, "idle", "\rYou have been idle too long. Goodbye.\r", true);
             continue;
         }
-        chargeTime(ch);
+        chargeTime(ch, t);
     }
     if (H.wantDeletions && H.ready) processDeletions();
 }

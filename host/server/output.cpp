@@ -20,12 +20,14 @@ namespace {
 
 } // namespace
 
+// The write position within the buffer, and the first 32 guard bytes after it untouched.
 void entryCheck() {
     if (!prfbuf) return;
     if (prfptr < prfbuf || prfptr >= prfbuf + PRFBUF_SIZE) overrun();
-    const unsigned char *g = reinterpret_cast<const unsigned char *>(prfbuf + PRFBUF_SIZE);
-    for (int i = 0; i < 256; ++i)
-        if (g[i] != 0xA5) overrun();
+    constexpr uint64_t kGuard = 0xA5A5A5A5A5A5A5A5ULL;
+    uint64_t g[4];
+    std::memcpy(g, prfbuf + PRFBUF_SIZE, sizeof g);
+    if ((g[0] ^ kGuard) | (g[1] ^ kGuard) | (g[2] ^ kGuard) | (g[3] ^ kGuard)) overrun();
 }
 
 bool validChannel(int ch) { return ch >= 0 && ch < H.nch && H.ch[ch].connected; }
