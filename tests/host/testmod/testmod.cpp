@@ -31,6 +31,7 @@ GameModule rec;
 int32_t state = 0;
 bool bound = false;
 bool inInput = false;
+bool safe = false;
 int ticks = 0;
 
 void note(const std::string &what) {
@@ -172,10 +173,13 @@ int command(char c) {
     }
     case 'V': prf("%s\r", vdaptr == vdaoff(usrnum) && vdaptr ? "vda ok" : "vda wrong"); break;
     case 'P':
+        if (safe) break;
         std::memset(prfptr, 'x', PRFBUF_SIZE + 16);
         prfptr += PRFBUF_SIZE + 16;
         break;
-    case 'C': catastro("TEST MODULE STOP %d", 7);
+    case 'C':
+        if (safe) break;
+        catastro("TEST MODULE STOP %d", 7);
     default: prf("Unknown command %c.\r", c); break;
     }
     return 1;
@@ -299,6 +303,8 @@ extern "C" void testmod_clear_log(int chan) {
 }
 
 extern "C" int testmod_ticks(void) { return ticks; }
+
+extern "C" void testmod_set_safe(int on) { safe = on != 0; }
 
 extern "C" int testmod_logon_class(int chan) {
     return chan >= 0 && chan < static_cast<int>(chans.size()) ? chans[chan].logonClass : -1;

@@ -8,6 +8,7 @@ const char *testmod_log(int chan);   // statuses and events the module saw on ch
 void testmod_clear_log(int chan);
 int testmod_ticks(void);             // runs of the 5-second timer
 int testmod_logon_class(int chan);   // the class word the logon routine saw
+void testmod_set_safe(int on);       // P and C (the overrun and the fatal stop) do nothing
 }
 
 #endif
