@@ -1,5 +1,19 @@
 // dfa.cpp - the host's record manager over SQLite: fixed-length records with keys, positions
 // that survive updates and deletes, durable writes and one program per file.
+//
+// What callers may rely on:
+// - Duplicates of a key come in insertion order; get-equal finds the oldest.
+// - dfaAbs is a record's id: the same for the record's whole life, never given to another record.
+// - dfaGetAbsLock(rec, pos, key) puts the position at that very record in that key.
+// - After an update, next and previous go on from the record's new place in the key; after a
+//   delete, from where the record was (next gives the record that followed it).
+// - A failed get or move leaves the position and the record buffer as they were; key-only
+//   operations never touch the buffer.
+// - Every insert, update and delete is committed when the call returns (WAL, synchronous=NORMAL:
+//   a killed program loses nothing that was written).
+// - A file is held by one program at a time (an exclusive lock on the file, taken at open); a
+//   second program is stopped with a text naming the file. SQLite readers (a sysop's sqlite3) may
+//   still look at it.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
