@@ -29,6 +29,15 @@ bool Starts(const char *line, const char *word, const char **rest)
     return true;
 }
 
+// The current channel's live records are player n of the world and his ship n, owned by the
+// channel's account.
+void LivePlayerOf(uint16_t n)
+{
+    pUsers[usrnum]->Player.GameID = n;
+    pUsers[usrnum]->Ship.ShipID = n;
+    stzcpy(pUsers[usrnum]->Player.UserID, usaptr->userid, sizeof pUsers[usrnum]->Player.UserID);
+}
+
 void PrintKey(uint8_t k)
 {
     if (k == 235)
@@ -40,7 +49,7 @@ void PrintKey(uint8_t k)
 void Play(int player)
 {
     InGame[usrnum] = 1;
-    pUsers[usrnum]->Player.GameID = static_cast<uint16_t>(player);
+    LivePlayerOf(static_cast<uint16_t>(player));
     pUsers[usrnum]->Player.Location = 1;
     HSBeginChar();
     for (;;) {
@@ -134,7 +143,7 @@ void RunCommand(const char *line)
         // His own ship destroyed in his own session: his game ends and the coroutine with it.
         uint16_t player = static_cast<uint16_t>(atoi(arg));
         InGame[usrnum] = 1;
-        pUsers[usrnum]->Player.GameID = player;
+        LivePlayerOf(player);
         HSBeginChar();
         GetKey(1);
         TextOut.Printf("own text\r");
