@@ -11,19 +11,11 @@
 #include "engine/configrec.h"
 #include "engine/records.h"
 
-// Pending: the record access is not built yet.
-void *ScratchAlloc(unsigned n);                       // n+1 bytes of the temporary ring
-void LoadPlayer(uint16_t n, PlayerRecord *buffer);    // live copy if in the game, else the file
-PlayerRecord *FindPlayer(uint16_t n);                 // live copy, temporary file copy, or null
-void SavePlayer(const PlayerRecord *record, int flag);
-
-// Pending: the configuration is not built yet.
-extern Config Cfg;                                    // the in-memory configuration
-
-// Pending: the logs are not built yet.
-void DebugLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void UserLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void WriteCrashDump(int level, int user);
+// The record access, the configuration and the logs.
+#include "engine/access.h"
+#include "engine/config.h"
+#include "engine/debughooks.h"
+#include "engine/logs.h"
 
 // The frame's output and key input.
 #include "engine/delivery.h"

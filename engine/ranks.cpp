@@ -134,7 +134,8 @@ void AddAlignment(uint16_t player, int32_t amount, int show, int withAnd) {
         return;
     }
     PlayerRecord *live = CurrentPlayerIs(player);
-    PlayerRecord *rec = live ? live : FindPlayer(player);
+    PlayerRecord fileCopy;
+    PlayerRecord *rec = live ? live : FindPlayer(player, &fileCopy);
     if (!rec) return;
     if (withAnd) TextOut.Printf("\x1b[0;32mand ");
     if (live && show) {

@@ -75,11 +75,9 @@ extern "C" __attribute__((visibility("default"))) void _init__qrnzv(void)
         GameModule.name[sizeof GameModule.name - 1] = '\0';
     }
 
-    InGame = static_cast<int16_t *>(AllocZeroed(sizeof(int16_t) * static_cast<size_t>(nterms)));
-    ChannelStatus = static_cast<ChannelStatusEntry *>(
-        AllocZeroed(sizeof(ChannelStatusEntry) * static_cast<size_t>(nterms)));
-
+    // The shared start-up allocates every per-channel table, InGame and ChannelStatus included.
     InitCommon(0);
+    HSActivityWord = &actdet;
     NoticeKey = OptionFile.StgOpt(5);
     PlayersAllowed = OptionFile.NumOpt(11, 0, 255);
 

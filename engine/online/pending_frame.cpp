@@ -10,75 +10,8 @@
 #include "engine/online/hyperspace.h"
 #include "host/hostapi.h"
 
-// Pending: the per-channel tables' definitions are not built yet (pUsers, SCRATCH, InGame and
-// AtPrompt are defined with the text helpers' stand-ins).
-ChannelStatusEntry *ChannelStatus = nullptr;
-int16_t *PortLock = nullptr;
-int32_t *ContextActive = nullptr;
-CommandTrackEntry *CommandTrack = nullptr;
-int32_t *HailSlot = nullptr;
-int32_t *HailCountdown = nullptr;
-
 // Pending: the corporation ranking's lock is not built yet.
 uint16_t RankingLock = NoChannel;
-
-// Pending: the debug hooks are not built yet.
-void DebugSetOutput(int) {}
-// Pending: the integrity check is not built yet.
-void CheckContexts(int) {}
-
-template <typename T> static T *Table()
-{
-    return static_cast<T *>(AllocZeroed(sizeof(T) * static_cast<size_t>(nterms)));
-}
-
-// Pending: the shared start-up is not built yet. Until it is, it declares the per-channel area,
-// allocates the per-channel tables and opens the option file, which the frame needs to run.
-void InitCommon(int)
-{
-    dclvda(static_cast<int>(sizeof(UserGameBlock)));
-    pUsers = Table<UserGameBlock *>();
-    SCRATCH = Table<ScratchRecord>();
-    AtPrompt = Table<int16_t>();
-    PortLock = Table<int16_t>();
-    ContextActive = Table<int32_t>();
-    CommandTrack = Table<CommandTrackEntry>();
-    HailSlot = Table<int32_t>();
-    HailCountdown = Table<int32_t>();
-    for (int ch = 0; ch < nterms; ch++)
-        HailSlot[ch] = -1;
-    TextOut.SelectFlag = 1;
-    OptionFile.SelectFlag = 1;
-    OptionFile.Open("QRNZV.MCV");
-    HSActivityWord = &actdet;
-}
-
-// Pending: the per-channel block binding is not built yet; it binds the host's areas.
-void SetupUserPointers()
-{
-    for (int ch = 0; ch < nterms; ch++)
-        pUsers[ch] = reinterpret_cast<UserGameBlock *>(vdaoff(ch));
-}
-
-// Pending: the shared shutdown is not built yet; it closes the option file.
-void ShutdownCommon()
-{
-    TextOut.Close();
-    OptionFile.Close();
-}
-
-// Pending: record access is not built yet; the host's zero-filled allocation serves.
-void *AllocZeroed(size_t size) { return alczer(static_cast<unsigned>(size)); }
-// Pending: record access is not built yet.
-int SaveShip(const ShipRecord *, int) { return 1; }
-
-// Pending: the configuration's data-directory prefix is not built yet; names stay as they are.
-const char *MakePath(const char *name)
-{
-    static char path[512];
-    snprintf(path, sizeof path, "%s", name);
-    return path;
-}
 
 // Pending: the front menu is not built yet; the user goes back to the host.
 void FrontMenu() {}

@@ -7,21 +7,12 @@
 
 #include "engine/records.h"
 
-// Debug hooks and the integrity check.
-void DebugLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void DebugSetOutput(int on);
-void CheckContexts(int level);
-
-// Shared start-up and the per-channel blocks.
-void InitCommon(int maintenance);
-void SetupUserPointers();
-void ShutdownCommon();
-
-// Record access and paths.
-void *AllocZeroed(size_t size);
-void SavePlayer(const PlayerRecord *player, int writeThrough);
-int SaveShip(const ShipRecord *ship, int writeThrough);
-const char *MakePath(const char *name);
+// The debug hooks, the logs and the integrity check, the shared start-up and the record access.
+#include "engine/access.h"
+#include "engine/config.h"
+#include "engine/debughooks.h"
+#include "engine/logs.h"
+#include "engine/startup.h"
 
 // Front menu, game session, tables, messages, accounts.
 void FrontMenu();
