@@ -15,43 +15,10 @@
 #include "host/hdfa.h"
 #include "host/htime.h"
 #include "tools/mcvc/mcvc.h"
+#include "tools/qrnzvnew/world.h"
+#include "tools/qrnzvnew/worldfiles.h"
 
 namespace {
-
-struct FileDef {
-    const char *name;
-    unsigned reclen;
-    std::vector<dfakey> keys;
-};
-
-const std::vector<FileDef> &DataFileDefs()
-{
-    static const std::vector<FileDef> defs = {
-        {"QRNZVPLY.DAT", PlayerRecLen,
-         {{0, 0, 2, DFAK_U16, 0}, {1, 2, 30, DFAK_ZSTR, DFAK_DUPS | DFAK_NOCASE},
-          {2, 32, 30, DFAK_ZSTR, DFAK_DUPS | DFAK_NOCASE}, {3, 1322, 2, DFAK_U16, DFAK_DUPS},
-          {4, 1326, 2, DFAK_U16, DFAK_DUPS}, {5, 1360, 4, DFAK_S32, DFAK_DUPS},
-          {6, 1372, 4, DFAK_S32, DFAK_DUPS}, {7, 1336, 4, DFAK_S32, DFAK_DUPS}}},
-        {"QRNZVSHP.DAT", ShipRecLen,
-         {{0, 0, 2, DFAK_U16, 0}, {1, 122, 2, DFAK_U16, DFAK_DUPS}, {2, 82, 2, DFAK_U16, DFAK_DUPS}}},
-        {"QRNZVPOR.DAT", PortRecLen, {{0, 0, 2, DFAK_U16, 0}, {1, 2, 2, DFAK_U16, DFAK_DUPS}}},
-        {"QRNZVPLN.DAT", PlanetRecLen,
-         {{0, 0, 2, DFAK_U16, 0}, {1, 2, 2, DFAK_U16, DFAK_DUPS}, {2, 120, 2, DFAK_U16, DFAK_DUPS}}},
-        {"QRNZVCOR.DAT", CorpRecLen, {{0, 0, 2, DFAK_U16, 0}}},
-        {"QRNZVMES.DAT", MessageRecLen, {{0, 160, 2, DFAK_U16, DFAK_DUPS}}},
-        {"QRNZVALI.DAT", AlienRecLen,
-         {{0, 0, 25, DFAK_ZSTR, DFAK_DUPS}, {1, 50, 2, DFAK_S16, DFAK_DUPS}, {2, 52, 2, DFAK_U16, 0},
-          {3, 68, 4, DFAK_S32, DFAK_DUPS}}},
-        {"QRNZVFER.DAT", FerrengiRecLen,
-         {{0, 0, 25, DFAK_ZSTR, DFAK_DUPS}, {1, 50, 2, DFAK_S16, DFAK_DUPS}, {2, 52, 2, DFAK_U16, 0}}},
-    };
-    return defs;
-}
-
-void CreateFile(const FileDef &d)
-{
-    ASSERT_TRUE(dfaCreate(d.name, d.reclen, d.keys.data(), static_cast<int>(d.keys.size()), 0)) << d.name;
-}
 
 // Inserts records 1..count of a file whose key 0 is the u16 at offset 0.
 template <typename Rec, typename Fill>
@@ -72,44 +39,26 @@ void FillNumbered(const char *name, unsigned count, Fill fill)
 
 Config TestWorld::MakeConfig()
 {
+    WorldOptions opts;
+    opts.sectors = Sectors;
+    opts.users = Users;
+    opts.ships = Ships;
+    opts.ports = 5;
+    opts.planets = Planets;
     Config c;
-    std::memset(&c, 0, sizeof c);
-    c.Creation = static_cast<int16_t>(today());
-    c.Sectors = Sectors;
-    c.MaxCourseLength = 20;
-    c.Users = Users;
-    c.Ships = Ships;
+    std::string err;
+    if (!NewWorldConfig(opts, &c, &err)) ADD_FAILURE() << err;
     c.Ports = Ports;
-    c.Planets = Planets;
+    c.MaxCourseLength = 20;
     c.Nebulae = 5;
-    c.TurnBase = 250;
-    c.InitialFigs = 30;
-    c.InitialCreds = 10000.0;
-    c.InitialHolds = 20;
-    c.DaysTilDeletion = 30;
-    c.FerrRegenRate = 10;
-    c.ColonistRepoRate = 50;
-    c.DailyLogLimit = 500;
     c.CIntrepidLocation = 2;
     c.CValiantLocation = 3;
     c.CLexingtonLocation = 4;
-    c.MaxPlanetSect = 5;
-    c.MaxCorpMembers = 10;
     std::strcpy(c.UGPassword, "SECRETWORD");
     c.FerrHomeBase = 35;
     c.StarDockSector = 20;
     c.PortZero[0] = 12;
     c.PortZero[1] = 13;
-    c.FerrengiMoveChance = 20;
-    c.AliensMoveChance = 20;
-    c.AllowAliases = 1;
-    c.ShowStardock = 1;
-    c.FedspaceShipLimit = 5;
-    c.DeathDelay = 1;
-    c.PMissileDuration = 20;
-    c.CloakFailPercent = 5;
-    c.AsteroidDecay = 5;
-    c.DaysToFill = 15;
     return c;
 }
 
@@ -126,7 +75,10 @@ TestWorld::TestWorld(bool build)
 
     WriteConfigFile(MakeConfig());
     WriteOptionFile(ShippedOptionSource());
-    for (const FileDef &def : DataFileDefs()) CreateFile(def);
+    for (const WorldFile &f : WorldDataFiles()) {
+        if (std::string(f.name) == RumourFileName) continue;
+        if (!dfaCreate(f.name, f.reclen, f.keys.data(), static_cast<int>(f.keys.size()), 0)) ADD_FAILURE() << f.name;
+    }
     FillNumbered<PlayerRecord>("QRNZVPLY.DAT", Users, [](PlayerRecord &r, uint16_t n) {
         r.GameID = n;
         std::snprintf(r.UserID, sizeof r.UserID, "User%u", unsigned{n});
