@@ -131,7 +131,7 @@ struct Settings {
     std::string dir = ".";                 // host files live here
     std::string title = "Zorvane BBS";     // bbsttl
     std::vector<std::string> defaultKeys = {"ZVPLAY"};
-    int allowance = 120;                   // credits an account is refilled to each day
+    int allowance = 7200;                  // credits an account is refilled to each day (2 h at 60 a minute)
     int idleTimeoutSec = 900;              // 0 = never
     std::vector<std::string> profanity;    // empty: read the word file, else the built-in list
     int pwhashCost = 0;                    // 0 interactive, 1 moderate, 2 minimal (tests only)

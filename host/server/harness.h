@@ -73,7 +73,7 @@ struct HarnessOptions {
     int channels = 4;                      // nterms, at most 341
     std::string dir{};                     // when set, the process changes into it first
     std::vector<std::string> defaultKeys = {"ZVPLAY"};
-    int allowance = 120;                   // credits each account is refilled to daily
+    int allowance = 7200;                  // credits each account is refilled to daily
     int idleTimeoutSec = 0;                // 0: no idle logoff
     std::vector<std::string> profanity{};  // empty: the host's built-in word list
     std::string title = "Zorvane BBS";     // bbsttl

@@ -463,15 +463,15 @@ TEST_F(Boundary, TheAllowanceIsRefilledAtMidnightAndAtTheFirstLogonOfADay) {
     h.setDateTime(2025, 6, 2, 23, 0, 0);
     int ch = h.logon("alice", {.credits = 7});
     h.advance(3600);
-    EXPECT_EQ(h.account(ch)->creds, 120);
-    h.type(ch, "Z R 100");
+    EXPECT_EQ(h.account(ch)->creds, 7200);
+    h.type(ch, "Z R 7000");
     h.advance(60);
-    EXPECT_EQ(h.account(ch)->creds, 20);
+    EXPECT_EQ(h.account(ch)->creds, 200);
     h.type(ch, "X");
     h.type(ch, "G");
     h.advance(86400);
     ch = h.logon("alice");
-    EXPECT_EQ(h.account(ch)->creds, 120);
+    EXPECT_EQ(h.account(ch)->creds, 7200);
 }
 
 TEST(HarnessIdle, ASilentCallerIsLoggedOffAfterTheIdleTimeout) {

@@ -49,7 +49,7 @@ TEST_F(Session, SignUpThenLogOnWithThePassword) {
     EXPECT_TRUE(has(t, "main menu"));
     EXPECT_FALSE(has(t, "horse")); // never echoed
     EXPECT_EQ(h.account(ch)->ansi, 1);
-    EXPECT_EQ(h.account(ch)->creds, 120);
+    EXPECT_EQ(h.account(ch)->creds, 7200);
     h.type(ch, "G");
     for (const std::string &a : h.alerts()) EXPECT_FALSE(has(a, "horse")) << a;
 
