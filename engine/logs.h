@@ -34,6 +34,10 @@ void GameLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void UserLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 constexpr int UserLogTextSize = 352;
 
+// The daily-log viewer (module only): the daily log from the first line that holds `pattern` (an
+// empty one shows it all), eight lines at a time between yields; Enter stops it.
+void ShowGameLog(const char *pattern);
+
 // Seams: the module writes the crash dump ZVCRASH.TXT and runs the integrity check; the
 // maintenance program does neither.
 void WriteCrashDump(int level, int user);
