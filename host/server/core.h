@@ -272,6 +272,7 @@ CycleResult runCycle();
 int64_t nextDeadlineUs();               // the next time something is due, INT64_MAX when none
 void processDeletions();
 void deleteAccountNow(const std::string &userid);
+void disconnectUser(const std::string &userid);
 void hostShutdown();
 
 // ---- audit (audit.cpp) ----

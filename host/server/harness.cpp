@@ -177,6 +177,12 @@ void Harness::hangup(int ch) {
     run();
 }
 
+void Harness::disconnect(int ch) {
+    if (!checkCh(ch) || !H.ch[ch].loggedOn) return;
+    disconnectUser(H.accts[ch].userid);
+    run();
+}
+
 void Harness::deleteAccount(const std::string &userid) {
     deleteAccountNow(userid);
     run();

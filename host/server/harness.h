@@ -127,6 +127,7 @@ public:
     void createAccount(const std::string &userid, const LogonOptions &o = {});
     int logon(const std::string &userid, const LogonOptions &o = {}); // connect, create if need be, log on
     void hangup(int ch);                   // carrier loss
+    void disconnect(int ch);               // the sysop's disconnect (zvhost kick)
     void deleteAccount(const std::string &userid); // as the sysop's deluser does
     void setKeys(const std::string &userid, const std::vector<std::string> &keys);
     void enterOtherModule(int ch);         // the user goes to the stand-in "other module" (X returns)

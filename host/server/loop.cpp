@@ -85,6 +85,7 @@ CycleResult runCycle() {
         std::string line = c.lines.front();
         c.lines.pop_front();
         handleLine(ch, line);
+        wipe(line); // it may have been a password
         ++work;
     }
     int idleCalls = 0, pollCalls = 0;
@@ -111,9 +112,16 @@ int64_t nextDeadlineUs() {
     return next;
 }
 
+// The sysop's requests: disconnects, then deletions.
 void processDeletions() {
     H.wantDeletions = false;
+    for (const std::string &u : H.store->takePendingKicks()) disconnectUser(u);
     for (const std::string &u : H.store->takePendingDeletions()) deleteAccountNow(u);
+}
+
+void disconnectUser(const std::string &userid) {
+    int ch = findUser(userid);
+    if (ch >= 0) endSession(ch, "disconnected by the Sysop", "\rThe Sysop has disconnected you.\r", true);
 }
 
 // A sysop's deletion: the caller is logged off if on line, the account and its mail go, and the

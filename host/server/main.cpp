@@ -5,6 +5,7 @@
 //   zvhost passwd  --dir DIR USERID                     (password from standard input)
 //   zvhost keys    --dir DIR USERID [KEY | -KEY]...     (add or take keys; none: list them)
 //   zvhost deluser --dir DIR USERID
+//   zvhost kick    --dir DIR USERID                     (disconnect a caller who is on line)
 #include "host/server/core.h"
 #include "host/server/net.h"
 #include "host/server/store.h"
@@ -35,7 +36,8 @@ const char *kUsage =
     "       zvhost adduser --dir DIR USERID [--key KEY]... [--default-keys KEY,KEY...]\n"
     "       zvhost passwd --dir DIR USERID\n"
     "       zvhost keys --dir DIR USERID [KEY | -KEY]...\n"
-    "       zvhost deluser --dir DIR USERID\n";
+    "       zvhost deluser --dir DIR USERID\n"
+    "       zvhost kick --dir DIR USERID\n";
 
 struct Args {
     std::string dir, listen = "127.0.0.1:2323", module, pwhash = "interactive";
@@ -250,6 +252,17 @@ int cmdDelUser(const Args &a) {
     return 0;
 }
 
+int cmdKick(const Args &a) {
+    if (a.words.size() != 1) usage("kick takes one USERID");
+    Store st;
+    Account acc;
+    if (!openAccount(a, st, &acc)) return 1;
+    st.addPendingKick(acc.userid);
+    nudgeHost(a.dir);
+    std::printf("asked the host to disconnect %s\n", acc.userid.c_str());
+    return 0;
+}
+
 int serve(Args a) {
     std::string mod = a.module.empty() ? selfDir() + "/../lib/QRNZV.so" : a.module;
     mod = absolute(mod);
@@ -313,6 +326,7 @@ int main(int argc, char **argv) {
     if (cmd == "passwd") return cmdPasswd(parse(argc, argv, 2));
     if (cmd == "keys") return cmdKeys(parse(argc, argv, 2));
     if (cmd == "deluser") return cmdDelUser(parse(argc, argv, 2));
+    if (cmd == "kick") return cmdKick(parse(argc, argv, 2));
     Args a = parse(argc, argv, 1);
     if (!a.words.empty()) usage("unknown argument " + a.words[0]);
     return serve(a);

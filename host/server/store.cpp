@@ -41,7 +41,8 @@ const char *kSchema =
     " id INTEGER PRIMARY KEY AUTOINCREMENT, sender TEXT, recipient TEXT COLLATE NOCASE, topic TEXT,"
     " body TEXT, date INTEGER, time INTEGER, seen INTEGER DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS mail_recipient ON mail(recipient);"
-    "CREATE TABLE IF NOT EXISTS pending_deletions (userid TEXT);";
+    "CREATE TABLE IF NOT EXISTS pending_deletions (userid TEXT);"
+    "CREATE TABLE IF NOT EXISTS pending_kicks (userid TEXT);";
 
 Account accountFrom(Stmt &q) {
     Account a;
@@ -151,20 +152,26 @@ std::vector<std::string> Store::userIds() {
     return out;
 }
 
-void Store::addPendingDeletion(const std::string &userid) {
-    Stmt q(db_, "INSERT INTO pending_deletions (userid) VALUES (?)");
+// The table names are the store's own, never a caller's.
+void Store::addPending(const char *table, const std::string &userid) {
+    Stmt q(db_, (std::string("INSERT INTO ") + table + " (userid) VALUES (?)").c_str());
     q.text(1, userid).done();
 }
 
-std::vector<std::string> Store::takePendingDeletions() {
+std::vector<std::string> Store::takePending(const char *table) {
     std::vector<std::string> out;
     {
-        Stmt q(db_, "SELECT userid FROM pending_deletions ORDER BY rowid");
+        Stmt q(db_, (std::string("SELECT userid FROM ") + table + " ORDER BY rowid").c_str());
         while (q.row()) out.push_back(q.col(0));
     }
-    if (!out.empty()) exec("DELETE FROM pending_deletions;");
+    if (!out.empty()) exec((std::string("DELETE FROM ") + table + ";").c_str());
     return out;
 }
+
+void Store::addPendingDeletion(const std::string &userid) { addPending("pending_deletions", userid); }
+std::vector<std::string> Store::takePendingDeletions() { return takePending("pending_deletions"); }
+void Store::addPendingKick(const std::string &userid) { addPending("pending_kicks", userid); }
+std::vector<std::string> Store::takePendingKicks() { return takePending("pending_kicks"); }
 
 bool Store::addMail(const Mail &m) {
     Stmt q(db_, "INSERT INTO mail (sender, recipient, topic, body, date, time) VALUES (?, ?, ?, ?, ?, ?)");

@@ -42,8 +42,11 @@ public:
     bool remove(const std::string &userid);               // the account and its mail
     std::vector<std::string> userIds();
 
+    // The sysop's requests for a running host (or the next one): deletions and disconnects.
     void addPendingDeletion(const std::string &userid);
     std::vector<std::string> takePendingDeletions();
+    void addPendingKick(const std::string &userid);
+    std::vector<std::string> takePendingKicks();
 
     bool addMail(const Mail &m);
     std::vector<Mail> mailFor(const std::string &userid);
@@ -55,6 +58,8 @@ public:
 private:
     sqlite3 *db_ = nullptr;
     bool exec(const char *sql);
+    void addPending(const char *table, const std::string &userid);
+    std::vector<std::string> takePending(const char *table);
 };
 
 std::string joinKeys(const std::vector<std::string> &keys);

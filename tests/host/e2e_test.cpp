@@ -301,11 +301,17 @@ TEST(EndToEnd, TheSysopsSubCommands) {
     Caller c;
     ASSERT_TRUE(c.open(host.port));
     logOn(c, "carol", "newpass22");
+    EXPECT_EQ(host.tool({"kick", "carol"}, ""), 0);
+    EXPECT_TRUE(c.expect("The Sysop has disconnected you."));
+    EXPECT_TRUE(c.expectClosed());
+    Caller c2;
+    ASSERT_TRUE(c2.open(host.port));
+    logOn(c2, "carol", "newpass22");
 
     // Deleting a caller who is on line logs him off and tells the module.
     EXPECT_EQ(host.tool({"deluser", "carol"}, ""), 0);
-    EXPECT_TRUE(c.expect("removed by the Sysop"));
-    EXPECT_TRUE(c.expectClosed());
+    EXPECT_TRUE(c2.expect("removed by the Sysop"));
+    EXPECT_TRUE(c2.expectClosed());
     EXPECT_NE(host.tool({"deluser", "carol"}, ""), 0);
 
     Caller again;
@@ -315,7 +321,12 @@ TEST(EndToEnd, TheSysopsSubCommands) {
     again.type("newpass22");
     EXPECT_TRUE(again.expect("Wrong User-ID or password."));
     EXPECT_EQ(host.stop(), 0);
-    EXPECT_NE(host.log().find("TESTMOD: delete carol"), std::string::npos) << host.log();
+    std::string log = host.log();
+    EXPECT_NE(log.find("TESTMOD: delete carol"), std::string::npos) << log;
+    EXPECT_NE(log.find("logoff carol on channel 0 (disconnected by the Sysop)"), std::string::npos) << log;
+    int hangups = 0;
+    for (size_t at = log.find("TESTMOD: hangup"); at != std::string::npos; at = log.find("TESTMOD: hangup", at + 1)) ++hangups;
+    EXPECT_EQ(hangups, 2); // the disconnect and the deletion each ended a session with a hang-up
 }
 
 TEST(EndToEnd, ADeletionWhileTheHostIsDownReachesTheModuleAtTheNextStart) {

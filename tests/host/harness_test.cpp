@@ -307,7 +307,7 @@ TEST_F(Boundary, HangupCallsTheRoutineWithTheStateUnchanged) {
     EXPECT_EQ(h.user(ch)->cls, 0);
 }
 
-TEST_F(Boundary, LogoffAndIdleTimeoutAndDeletionAllEndWithAHangup) {
+TEST_F(Boundary, LogoffDeletionAndTheSysopsDisconnectAllEndWithAHangup) {
     int a = h.logon("alice");
     h.type(a, "G");
     EXPECT_TRUE(h.closedByHost(a));
@@ -316,8 +316,12 @@ TEST_F(Boundary, LogoffAndIdleTimeoutAndDeletionAllEndWithAHangup) {
     h.deleteAccount("bob");
     EXPECT_FALSE(h.connected(b));
     EXPECT_TRUE(has(h.text(b), "removed by the Sysop"));
+    int c = inside("carol");
+    h.disconnect(c);
+    EXPECT_FALSE(h.connected(c));
+    EXPECT_TRUE(has(h.text(c), "The Sysop has disconnected you."));
     std::vector<std::string> al = h.alerts();
-    EXPECT_EQ(countOf(al, "TESTMOD: hangup"), 2);
+    EXPECT_EQ(countOf(al, "TESTMOD: hangup"), 3);
     EXPECT_EQ(countOf(al, "TESTMOD: delete bob"), 1);
 }
 
@@ -421,6 +425,11 @@ TEST_F(Boundary, APageToAUserInTheModuleGoesThroughItsInjectedMessageRoutine) {
     EXPECT_EQ(h.user(b)->flags & UFL_XMITTED, UFL_XMITTED);
     h.type(a, "P bob again");
     EXPECT_TRUE(has(h.text(a), "bob cannot be paged just now."));
+    h.type(b, "S"); // his next line clears the flag
+    h.clear(a);
+    h.type(a, "/page bob by the global command");
+    EXPECT_TRUE(has(h.text(a), "Page sent to bob."));
+    EXPECT_TRUE(has(h.text(b), "Page from alice: by the global command"));
 }
 
 TEST_F(Boundary, ProfanityIsRatedFromTheWordList) {
