@@ -7,7 +7,8 @@
 
 #include "engine/channel.h"
 #include "engine/output.h"
-#include "engine/pending_text.h"
+#include "engine/delivery.h"
+#include "engine/msgfile.h"
 #include "engine/route.h"
 #include "engine/textfmt.h"
 #include "host/huser.h"

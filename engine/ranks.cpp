@@ -5,7 +5,10 @@
 
 #include "engine/channel.h"
 #include "engine/output.h"
-#include "engine/pending_text.h"
+#include "engine/access.h"
+#include "engine/debughooks.h"
+#include "engine/logs.h"
+#include "engine/msgfile.h"
 #include "engine/textfmt.h"
 #include "host/huser.h"
 

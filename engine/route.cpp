@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "engine/output.h"
+#include "engine/config.h"
+#include "engine/debughooks.h"
+#include "engine/logs.h"
+#include "engine/msgfile.h"
 #include "engine/pending_text.h"
 #include "engine/prompts.h"
 #include "host/hmodule.h"

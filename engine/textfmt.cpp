@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/pending_text.h"
+#include "engine/access.h"
 #include "engine/tables.h"
 #include "host/htime.h"
 

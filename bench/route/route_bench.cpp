@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/pending_text.h"
+#include "engine/config.h"
 #include "engine/random.h"
 #include "engine/route.h"
 #include "tests/text/host_fake.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/pending_text.h"
+#include "engine/config.h"
 #include "engine/prompts.h"
 #include "tests/text/host_fake.h"
 

@@ -1,8 +1,15 @@
 // ranks_test.cpp - experience and alignment limits, rank titles at their thresholds, rewards.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "engine/logs.h"
 #include "engine/ranks.h"
 #include "tests/text/host_fake.h"
 
@@ -138,6 +145,13 @@ TEST_F(Ranks, AlignmentTextsAndLimits) {
 }
 
 TEST_F(Ranks, FederationRewardOnTurningEvil) {
+    char path[] = "/tmp/zvranklogXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    pUserLog = LogOpen(path);
+    ASSERT_NE(pUserLog, nullptr);
+    std::strcpy(me.GameName, "Vex");
     me.Experience = 1000;
     AddAlignment(1, -20, 0, 0);
     EXPECT_EQ(me.Alignment, -20);
@@ -145,6 +159,13 @@ TEST_F(Ranks, FederationRewardOnTurningEvil) {
     EXPECT_EQ(me.GoodBounty, 4200);  // (20 x 1000 + 1000) / 5
     AddAlignment(1, -5000, 0, 0);
     EXPECT_EQ(me.GoodBounty, 4200);  // posted once
+    LogClose(pUserLog);
+    pUserLog = nullptr;
+    std::ifstream in(path, std::ios::binary);
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path);
+    EXPECT_EQ(log, "\x1b[0;33mThe Federation hereby posts a reward of \x1b[1;33m4,200\x1b[0;33m credits\r\n"
+                   "\x1b[0;33m  for the destruction of \x1b[1;36mVex's \x1b[0;33mship!\r\n");
 }
 
 TEST_F(Ranks, RewardShrinksWithDeaths) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending_text.h"
+#include "engine/config.h"
 #include "engine/route.h"
 #include "tests/text/host_fake.h"
 

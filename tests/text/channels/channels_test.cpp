@@ -14,7 +14,7 @@
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "engine/output.h"
-#include "engine/pending_text.h"
+#include "engine/config.h"
 #include "engine/prompts.h"
 #include "engine/route.h"
 #include "host/hostapi.h"
