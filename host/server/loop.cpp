@@ -52,6 +52,18 @@ void midnight() {
     if (H.ready) callMidnight();
 }
 
+// A status other than a cycle still queued for a channel in the module is work left for the next
+// cycle, even when this one only had idle key waits to deliver (a cycle queued ahead of it).
+bool statusesLeft() {
+    for (int ch = 0; ch < H.nch; ++ch) {
+        const Channel &c = H.ch[ch];
+        if (!c.connected || c.phase == Phase::Editor || !inModule(c)) continue;
+        for (int code : c.statuses)
+            if (code != ST_CYCLE) return true;
+    }
+    return false;
+}
+
 void housekeeping() {
     midnight();
     int64_t t = monoUs();
@@ -92,7 +104,7 @@ CycleResult runCycle() {
     work += deliverStatuses(&idleCalls, &pollCalls);
     size_t moved = 0;
     for (int ch = 0; ch < H.nch; ++ch) moved += drainChannel(ch, false);
-    if (work || moved || H.effects != before) return CycleResult::Busy;
+    if (work || moved || H.effects != before || statusesLeft()) return CycleResult::Busy;
     return pollCalls ? CycleResult::Polling : CycleResult::Idle;
 }
 
