@@ -9,7 +9,5 @@ void ClearAlienPosition(int) {}
 void ClearFerrengiPosition(int) {}
 // Pending: the position tables are not built yet.
 void AllocPositionTables() {}
-// Pending: the display-text index is not built yet.
-void OpenTextIndex() {}
 // Pending: the Ferrengi mothership's state is not built yet.
 void PlaceMothershipAtStart() {}

@@ -8,5 +8,4 @@ void ClearNpcPositions();                  // empty alien and Ferrengi position 
 void ClearAlienPosition(int slot);         // the alien slot's position entry := 0
 void ClearFerrengiPosition(int slot);      // the Ferrengi slot's position entry := 0
 void AllocPositionTables();                // player, planet and ship tables, Users/Planets/Ships + 1
-void OpenTextIndex();                      // the display-text index
 void PlaceMothershipAtStart();             // home base or absent, from GameAge

@@ -13,6 +13,7 @@
 #include "engine/msgfile.h"
 #include "engine/pending_access.h"
 #include "engine/ranks.h"
+#include "engine/textindex.h"
 #include "engine/route.h"
 #include "host/hmodule.h"
 #include "host/huser.h"
