@@ -1,6 +1,8 @@
 // pending_frame.cpp - stand-ins for routines of other parts of the game that the frame calls.
 #include "engine/online/pending_frame.h"
 
+#include "engine/textindex.h"
+
 #include <cstring>
 
 #include "engine/channel.h"
@@ -13,27 +15,8 @@
 // Pending: the corporation ranking's lock is not built yet.
 uint16_t RankingLock = NoChannel;
 
-// Pending: the front menu is not built yet; the user goes back to the host.
-void FrontMenu() {}
-// Pending: the game session is not built yet; nobody has a trader.
-int16_t LoadChannelStatus()
-{
-    ChannelStatus[usrnum] = ChannelStatusEntry{0, StatusIntroScreens};
-    return 0;
-}
-// Pending: the game session is not built yet.
-void RunGame() {}
-// Pending: the game session is not built yet; the channel leaves the game.
-void HangupGame()
-{
-    PortLock[usrnum] = 0;
-    ContextActive[usrnum] = 0;
-    InGame[usrnum] = 0;
-}
-// Pending: the game session is not built yet; the host's text is delivered with its header.
-void InjectToGamePlayer() { SendToChannel(othusn, 1); }
-// Pending: the position tables are not built yet.
-void InitGameTables() {}
+// Pending: the position tables are not built yet; the manual's sections are indexed.
+void InitGameTables() { IndexDocSections(); }
 // Pending: the slot claims are not built yet.
 void ReleaseClaims() {}
 // Pending: messages between players are not built yet.

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/frontmenu.h"
 #include "engine/records.h"
+#include "engine/session.h"
 
 // The debug hooks, the logs and the integrity check, the shared start-up and the record access.
 #include "engine/access.h"
@@ -15,11 +17,6 @@
 #include "engine/startup.h"
 
 // Front menu, game session, tables, messages, accounts.
-void FrontMenu();
-int16_t LoadChannelStatus();
-void RunGame();
-void HangupGame();
-void InjectToGamePlayer();
 void InitGameTables();
 void ReleaseClaims();
 void DeleteMessages(uint16_t player);

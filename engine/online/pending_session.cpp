@@ -1,0 +1,98 @@
+// pending_session.cpp - stand-ins for the routines of other parts of the game that the front
+// menu, the game session and the main command loop call.
+#include "engine/online/pending_session.h"
+
+#include "engine/access.h"
+#include "engine/btrieve.h"
+#include "engine/channel.h"
+#include "engine/tables.h"
+#include "host/huser.h"
+
+// Pending: game entry is not built yet. A user whose trader is in the player file plays on with
+// him as he was stored; anybody else may not play.
+int16_t EnterGame() {
+    UserGameBlock &block = *pUsers[usrnum];
+    SCRATCH[usrnum] = ScratchRecord{};
+    PlayerRecord rec{};
+    if (!usaptr || !PlayerFile.AcqEQ(&rec, KeyText(usaptr->userid, sizeof rec.UserID), PlyKeyUserID)) return 1;
+    block.Player = rec;
+    block.Ship = ShipRecord{};
+    if (rec.ShipID) LoadShip(rec.ShipID, &block.Ship);
+    return 0;
+}
+
+// Pending: the position tables are not built yet.
+ShipInfoEntry *ShipInfo = nullptr;
+
+// Pending: movement is not built yet; the player and his ship stand in the sector.
+void MoveSelfTo(uint16_t sector) {
+    UserGameBlock &block = *pUsers[usrnum];
+    block.Player.LastSector = block.Player.Location;
+    block.Player.Location = sector;
+    block.Ship.Location = sector;
+}
+// Pending: movement is not built yet.
+void MoveCommand(uint16_t) {}
+// Pending: movement is not built yet; the ship's own turns per warp, with no tow.
+int TurnsPerWarp() { return ShipTypeAt(pUsers[usrnum]->Ship.ShipType).TurnsPerWarp; }
+// Pending: photon waves are not built yet; no wave anywhere.
+int16_t InPhotonWave(int16_t) { return 0; }
+// Pending: movement is not built yet; no traffic counted.
+int SectorTrafficCount(uint16_t) { return 0; }
+// Pending: the arrival in a sector is not built yet.
+void ArrivalLoop(uint16_t, int16_t) {}
+
+// Pending: the sysop editor is not built yet; the game lock reads Open.
+int16_t CheckGameLock(int16_t) { return 0; }
+// Pending: the custom definitions are not built yet.
+int16_t ProModsActive() { return 0; }
+// Pending: the sysop editor is not built yet.
+void ProEditorMenu() {}
+
+// Pending: the sysop's cheat keys are not built yet.
+void SysopCheatKey(uint8_t) {}
+
+// Pending: the attack command is not built yet.
+void AttackMenu() {}
+// Pending: the ship controls are not built yet.
+void ToggleInterdictor() {}
+// Pending: the ship's computer is not built yet.
+void ComputerMenu() {}
+// Pending: the sector display is not built yet.
+void DisplaySector(uint16_t, int16_t, int16_t) {}
+// Pending: the scanners are not built yet.
+void LaunchEtherProbe() {}
+// Pending: deployed fighters are not built yet.
+void DropTakeFighters() {}
+// Pending: deployed fighters are not built yet.
+void DeployedFighterScan() {}
+// Pending: mines are not built yet.
+void MineControl() {}
+// Pending: the trader info sheet is not built yet.
+void ShowTraderInfo() {}
+// Pending: the ship controls are not built yet.
+void JettisonCargo() {}
+// Pending: deployed mines are not built yet.
+void MineScan() {}
+// Pending: landing is not built yet.
+void LandOnPlanet(int16_t) {}
+// Pending: port construction is not built yet.
+void ConstructStarbase() {}
+// Pending: the port menu is not built yet.
+void PortMenu() {}
+// Pending: beacons are not built yet.
+void LaunchMarkerBeacon() {}
+// Pending: the scanners are not built yet.
+void LongRangeScan() {}
+// Pending: corporations are not built yet.
+void CorpMenu() {}
+// Pending: Genesis torpedoes are not built yet.
+void LaunchGenesisTorpedo() {}
+// Pending: the status screens are not built yet.
+void ShowGameStatus() {}
+// Pending: towing is not built yet.
+void TowControl() {}
+// Pending: transporters are not built yet.
+void TransportToShip() {}
+// Pending: the rankings are not built yet.
+void TraderRankings(int16_t) {}

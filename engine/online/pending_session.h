@@ -1,0 +1,64 @@
+// pending_session.h - routines and tables of other parts of the game that the front menu, the
+// game session and the main command loop call. Each declaration moves to its owner's header when
+// that part is built; until then engine/online/pending_session.cpp does the least harmless thing.
+#pragma once
+
+#include <cstdint>
+
+// Game entry: 0 when the user may play.
+int16_t EnterGame();
+
+// The ship position table: sector, pilot, flags (bit 0 cloaked) of ships 0..Ships.
+struct ShipInfoEntry {
+    uint16_t ShipLocation;
+    uint16_t ShipPilot;
+    uint16_t Flags;
+};
+constexpr uint16_t ShipCloaked = 0x0001;
+extern ShipInfoEntry *ShipInfo;
+void ReleaseClaims();
+
+// Movement and arrival.
+void MoveSelfTo(uint16_t sector);
+void MoveCommand(uint16_t target);
+int TurnsPerWarp();
+int16_t InPhotonWave(int16_t own);
+int SectorTrafficCount(uint16_t sector);
+void ArrivalLoop(uint16_t from, int16_t byTransWarp);
+
+// Messages, locks held by a channel.
+void DeleteMessages(uint16_t player);
+void ReleaseTavernLocks();
+extern uint16_t RankingLock;
+
+// The sysop editor and its game lock.
+int16_t CheckGameLock(int16_t flag);
+int16_t ProModsActive();
+void ProEditorMenu();
+
+// The sysop's cheat keys of the main prompt.
+void SysopCheatKey(uint8_t key);
+
+// The commands of the main prompt.
+void AttackMenu();
+void ToggleInterdictor();
+void ComputerMenu();
+void DisplaySector(uint16_t sector, int16_t showWarps, int16_t snoop);
+void LaunchEtherProbe();
+void DropTakeFighters();
+void DeployedFighterScan();
+void MineControl();
+void ShowTraderInfo();
+void JettisonCargo();
+void MineScan();
+void LandOnPlanet(int16_t reentry);
+void ConstructStarbase();
+void PortMenu();
+void LaunchMarkerBeacon();
+void LongRangeScan();
+void CorpMenu();
+void LaunchGenesisTorpedo();
+void ShowGameStatus();
+void TowControl();
+void TransportToShip();
+void TraderRankings(int16_t noPrompts);
