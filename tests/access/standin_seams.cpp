@@ -6,6 +6,7 @@
 #include "engine/channel.h"
 #include "engine/debughooks.h"
 #include "engine/logs.h"
+#include "engine/messages.h"
 #include "engine/startup.h"
 #include "host/hmodule.h"
 #include "host/huser.h"
@@ -28,3 +29,5 @@ void DeclareChannelBlocks()
         pUsers[c] = static_cast<UserGameBlock *>(AllocZeroed(sizeof(UserGameBlock)));
 }
 DebugExports LoadDebugLibrary() { return {}; }
+// Nobody is on line: a message is only stored.
+void ShowMessageAtOnce(const MessageRecord &) {}

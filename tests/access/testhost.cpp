@@ -52,4 +52,9 @@ void MessageFile::VPrintf(const char *fmt, va_list ap)
 // Nothing waits and nobody is alerted, as in the maintenance program.
 void GameYield() {}
 uint8_t GetKey(int16_t) { return 13; }
+// There is always room for output and never an abort.
+void SendOutput(int) {}
+int OutputFree() { return 4096; }
+int16_t OutputPending() { return 0; }
+int16_t CheckAbort() { return 0; }
 void RankAlert(const char *, const char *) {}

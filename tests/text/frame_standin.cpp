@@ -34,6 +34,12 @@ void GameYield() {
     if (PendingYieldHook) PendingYieldHook();
 }
 
+// There is always room for output and never an abort.
+void SendOutput(int) {}
+int OutputFree() { return 4096; }
+int16_t OutputPending() { return 0; }
+int16_t CheckAbort() { return 0; }
+
 namespace {
 std::deque<uint8_t> gPendingKeys;
 unsigned gEmptyReads = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/messages.h"
 #include "engine/module.h"
 #include "host/hinput.h"
 #include "host/hout.h"
@@ -76,3 +77,6 @@ char *vdaoff(int chan)
 }
 
 }  // extern "C"
+
+// The module shows a stored message to a recipient on line; these tests have nobody on line.
+void ShowMessageAtOnce(const MessageRecord &) {}
