@@ -19,10 +19,6 @@ uint16_t RankingLock = NoChannel;
 void InitGameTables() { IndexDocSections(); }
 // Pending: the slot claims are not built yet.
 void ReleaseClaims() {}
-// Pending: messages between players are not built yet.
-void DeleteMessages(uint16_t) {}
-// Pending: the account clean-up is not built yet.
-void AccountDeleted(const char *) {}
 
 // Pending: the tavern is not built yet.
 void OpenTavernFiles() {}

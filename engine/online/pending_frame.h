@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "engine/frontmenu.h"
+#include "engine/messages.h"
+#include "engine/ownership.h"
 #include "engine/records.h"
 #include "engine/session.h"
 
@@ -19,8 +21,6 @@
 // Front menu, game session, tables, messages, accounts.
 void InitGameTables();
 void ReleaseClaims();
-void DeleteMessages(uint16_t player);
-void AccountDeleted(const char *userid);
 
 // Places, timers and the sysop subsystem.
 void OpenTavernFiles();

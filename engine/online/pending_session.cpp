@@ -21,9 +21,6 @@ int16_t EnterGame() {
     return 0;
 }
 
-// Pending: the position tables are not built yet.
-ShipInfoEntry *ShipInfo = nullptr;
-
 // Pending: movement is not built yet; the player and his ship stand in the sector.
 void MoveSelfTo(uint16_t sector) {
     UserGameBlock &block = *pUsers[usrnum];

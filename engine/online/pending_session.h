@@ -8,14 +8,8 @@
 // Game entry: 0 when the user may play.
 int16_t EnterGame();
 
-// The ship position table: sector, pilot, flags (bit 0 cloaked) of ships 0..Ships.
-struct ShipInfoEntry {
-    uint16_t ShipLocation;
-    uint16_t ShipPilot;
-    uint16_t Flags;
-};
-constexpr uint16_t ShipCloaked = 0x0001;
-extern ShipInfoEntry *ShipInfo;
+// The position tables (ShipInfo: sector, pilot, flags of ships 0..Ships) and the slot claims.
+#include "engine/pending_rules.h"
 void ReleaseClaims();
 
 // Movement and arrival.
@@ -27,7 +21,7 @@ int SectorTrafficCount(uint16_t sector);
 void ArrivalLoop(uint16_t from, int16_t byTransWarp);
 
 // Messages, locks held by a channel.
-void DeleteMessages(uint16_t player);
+#include "engine/messages.h"
 void ReleaseTavernLocks();
 extern uint16_t RankingLock;
 

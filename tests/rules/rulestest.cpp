@@ -1,0 +1,160 @@
+// rulestest.cpp - the rule tests' world, the harness start and the test entry.
+#include "tests/rules/rulestest.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/access.h"
+#include "engine/btrieve.h"
+#include "engine/channel.h"
+#include "engine/module.h"
+#include "engine/msgfile.h"
+#include "engine/online/hyperspace.h"
+#include "engine/pending_rules.h"
+#include "engine/config.h"
+#include "host/hostapi.h"
+
+namespace {
+
+std::function<void()> gRun;
+
+void TestEntry() {
+    for (;;) {
+        HSWaitLine();
+        char line[INPSIZ];
+        snprintf(line, sizeof line, "%s", input);
+        if (strncmp(line, "play ", 5) == 0) {
+            uint16_t n = static_cast<uint16_t>(atoi(line + 5));
+            UserGameBlock &block = *pUsers[usrnum];
+            LoadPlayer(n, &block.Player);
+            if (block.Player.ShipID != 0) LoadShip(block.Player.ShipID, &block.Ship);
+            InGame[usrnum] = 1;
+        } else if (strcmp(line, "run") == 0 && gRun) {
+            std::function<void()> fn = std::move(gRun);
+            gRun = nullptr;
+            HSBeginChar();
+            fn();
+            HSEndChar();
+            TextOut.Printf("<done>");
+        }
+    }
+}
+
+void Sh(const std::string &cmd) {
+    if (std::system((cmd + " >/dev/null").c_str()) != 0) throw std::runtime_error("failed: " + cmd);
+}
+
+} // namespace
+
+std::string RulesGameDir() {
+    std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string templ = base + "/zvrules.XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw std::runtime_error("no scratch directory");
+    std::string dir = buf.data();
+    Sh(std::string("cp -R '") + ZV_RULES_WORLD + "/.' '" + dir + "'");
+    return dir;
+}
+
+RulesTest::RulesTest() : h({.channels = 4, .dir = RulesGameDir()}) {
+    h.start(_init__qrnzv);
+    HSInit(nullptr, TestEntry, LogonNotice, nullptr);
+    h.waitReady();
+    // The position tables, empty, where the start-up has not made them.
+    if (!PlayerLocation) PlayerLocation = static_cast<uint16_t *>(AllocZeroed(2u * (Cfg.Users + 1u)));
+    if (!ShipInfo) ShipInfo = static_cast<ShipInfoEntry *>(AllocZeroed(sizeof(ShipInfoEntry) * (Cfg.Ships + 1u)));
+    if (!PlanetLocation) PlanetLocation = static_cast<uint16_t *>(AllocZeroed(2u * (Cfg.Planets + 1u)));
+}
+
+int RulesTest::Enter(const std::string &userid) {
+    int ch = h.logon(userid);
+    h.type(ch, "Z");
+    h.clear(ch);
+    return ch;
+}
+
+int RulesTest::Play(const std::string &userid, uint16_t player) {
+    int ch = Enter(userid);
+    h.type(ch, "play " + std::to_string(player));
+    h.clear(ch);
+    return ch;
+}
+
+void RulesTest::StartOn(int ch, std::function<void()> fn) {
+    gRun = std::move(fn);
+    h.type(ch, "run");
+}
+
+std::string RulesTest::RunOn(int ch, std::function<void()> fn) {
+    h.clear(ch);
+    StartOn(ch, std::move(fn));
+    h.run();
+    std::string seen = h.take(ch);
+    return seen.rfind("run\r", 0) == 0 ? seen.substr(4) : seen;
+}
+
+namespace {
+
+// Record n of a keyed file (key 0 is the record's number), and its rewrite.
+template <class Rec> Rec FileRecord(const CBtrieveFile &file, uint16_t n) {
+    Rec r{};
+    if (!file.AcqEQ(&r, &n, 0)) throw std::runtime_error("no such record");
+    return r;
+}
+
+template <class Rec> void PutRecord(const CBtrieveFile &file, const Rec &r, uint16_t n) {
+    Rec old;
+    if (!file.AcqEQ(&old, &n, 0) || !file.Update(&r)) throw std::runtime_error("record not written");
+}
+
+} // namespace
+
+PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
+void PutPlayer(const PlayerRecord &p) { PutRecord(PlayerFile, p, p.GameID); }
+ShipRecord FileShip(uint16_t n) { return FileRecord<ShipRecord>(ShipFile, n); }
+void PutShip(const ShipRecord &s) { PutRecord(ShipFile, s, s.ShipID); }
+PlanetRecord FilePlanet(uint16_t n) { return FileRecord<PlanetRecord>(PlanetFile, n); }
+void PutPlanet(const PlanetRecord &p) { PutRecord(PlanetFile, p, p.PlanetID); }
+
+PlayerRecord MakeTrader(uint16_t n, const char *name, uint16_t sector, uint16_t corp) {
+    PlayerRecord p = FilePlayer(n);
+    snprintf(p.GameName, sizeof p.GameName, "%s", name);
+    snprintf(p.UserID, sizeof p.UserID, "user%u", static_cast<unsigned>(n));
+    p.Location = sector;
+    p.MemberOfCorp = corp;
+    p.ShipID = n;
+    p.TurnsLeft = 100;
+    PutPlayer(p);
+    PlayerLocation[n] = sector;
+    ShipRecord s = FileShip(n);
+    s.OwnerID = n;
+    s.Location = sector;
+    s.Holds = 20;
+    s.ShipType = 1;
+    PutShip(s);
+    ShipInfo[n] = {sector, n, 0};
+    return p;
+}
+
+void PutCorp(uint16_t corpNumber, const char *name, uint16_t ceo) {
+    CorpRecord c{};
+    c.CorpID = static_cast<uint16_t>(64000 + corpNumber);
+    snprintf(c.CorpName, sizeof c.CorpName, "%s", name);
+    c.CEO = ceo;
+    CorpRecord old;
+    if (CorpFile.AcqEQ(&old, &c.CorpID, CorKeyCorpID)) {
+        CorpFile.Update(&c);
+    } else if (!CorpFile.Insert(&c)) {
+        throw std::runtime_error("corporation not written");
+    }
+}
+
+int CountOf(const std::string &text, const std::string &piece) {
+    int n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) n++;
+    return n;
+}
