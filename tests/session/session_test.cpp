@@ -22,7 +22,7 @@ TEST_F(Session, AReturningTraderReachesTheMainPromptAndQuitsBackToTheFrontMenu) 
     PutTrader(1, {.userid = "alice", .sector = 7});
     Start();
     int ch = FrontMenuCaller("alice");
-    Host().type(ch, "T");
+    EnterTheGame(ch);
     // The prompt as the game draws it; the time left is the account's credits at option 4's rate.
     std::string raw = Host().raw(ch);
     const std::string head = "\x1b[0;35mCommand [\x1b[1;33mTL\x1b[0;33m=\x1b[1;33m";
@@ -96,7 +96,7 @@ TEST_P(Tax, RichLawfulTradersPayFivePercentAndGainAlignment) {
     PutTrader(1, {.userid = "alice", .credits = c.credits, .alignment = c.alignment});
     Start();
     int ch = FrontMenuCaller("alice");
-    Host().type(ch, "T");
+    EnterTheGame(ch);
     std::string t = Host().text(ch);
     if (c.taxText) {
         EXPECT_TRUE(Has(t, std::string("Tax time! You are being taxed ") + c.taxText + " credits (5%)")) << t;
@@ -128,7 +128,7 @@ TEST_F(Session, ATraderOutsideTheUniverseIsMovedToSectorOne) {
     PutTrader(1, {.userid = "alice", .sector = 500});
     Start();
     int ch = FrontMenuCaller("alice");
-    Host().type(ch, "T");
+    EnterTheGame(ch);
     EXPECT_TRUE(Has(Host().text(ch), "You are being moved to sector 1.")) << Host().text(ch);
     EXPECT_TRUE(Has(Host().text(ch), MainPromptFor(1)));
 }
@@ -137,7 +137,7 @@ TEST_F(Session, ACloakedShipDisengagesItsCloakOnEntry) {
     PutTrader(1, {.userid = "alice", .cloaked = 1});
     Start();
     int ch = FrontMenuCaller("alice");
-    Host().type(ch, "T");
+    EnterTheGame(ch);
     EXPECT_TRUE(Has(Host().text(ch), "Cloaking Device disengaging.")) << Host().text(ch);
     QuitGame(Host(), ch);
     EXPECT_EQ(StoredShip(1).Cloaked, 0);
@@ -191,12 +191,13 @@ TEST_F(Session, AHangUpWhileLandedWithCargoMovedCostsATurn) {
     int alice = InGameCaller("alice");
     int bob = InGameCaller("bob");
     SCRATCH[bob].FlagsA |= PlanetCargoMoved;
+    int turns = pUsers[bob]->Player.TurnsLeft;
     Host().clear(alice);
     Host().hangup(bob);
     EXPECT_TRUE(Has(Host().text(alice), "bob appears from a wormhole!")) << Host().text(alice);
     EXPECT_TRUE(Has(Host().text(alice), "bob exits the game."));
     PlayerRecord stored = StoredPlayer(2);
-    EXPECT_EQ(stored.TurnsLeft, 39);
+    EXPECT_EQ(stored.TurnsLeft, turns - 1);
     EXPECT_EQ(stored.PlanetID, 0);
 }
 
@@ -226,6 +227,7 @@ TEST_F(Session, TheChannelRemembersItsTradersSwitchesAtLogonAndOnLeaving) {
     EXPECT_EQ(ChannelStatus[nobody].Switches, StatusIntroScreens);
 
     Host().type(ch, "Z T");
+    for (int i = 0; i < 8 && !Has(Host().text(ch), "(?=Help)? : "); ++i) Host().keys(ch, "\r");
     pUsers[ch]->Player.Noise = 0;
     QuitGame(Host(), ch);
     EXPECT_EQ(ChannelStatus[ch].Switches, StatusIntroScreens);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/hdfa.h"
+#include "host/htime.h"
 
 namespace fs = std::filesystem;
 
@@ -128,7 +129,9 @@ void GameTest::PutTrader(uint16_t n, const TraderSpec &t) const {
         p.AnsiOK = 1;
         p.AnsiOK2 = 1;
         p.Noise = 1;
-        p.LastDayOn = static_cast<uint16_t>(0);
+        // The harness starts at 10:00 on 2 June 2025; the game date is twelve years on.
+        p.LastDayOn = static_cast<uint16_t>(cofdat(dos_pack_date(2037, 6, 2)));
+        p.LastHourOn = 10;
     });
     EditStored<ShipRecord>(Path(ShipFileName), n, [&](ShipRecord &s) {
         Copy(s.ShipName, sizeof s.ShipName, t.userid + "'s ship");
@@ -177,10 +180,15 @@ int GameTest::FrontMenuCaller(const std::string &userid, const zvh::LogonOptions
     return ch;
 }
 
+void GameTest::EnterTheGame(int ch) {
+    h_->type(ch, "T");
+    for (int i = 0; i < 8 && !Has(h_->text(ch), "(?=Help)? : "); ++i) h_->keys(ch, "\r");
+    EXPECT_TRUE(Has(h_->text(ch), "(?=Help)? : ")) << h_->text(ch);
+}
+
 int GameTest::InGameCaller(const std::string &userid, const zvh::LogonOptions &o) {
     int ch = FrontMenuCaller(userid, o);
-    h_->type(ch, "T");
-    EXPECT_TRUE(Has(h_->text(ch), "(?=Help)? : ")) << h_->text(ch);
+    EnterTheGame(ch);
     h_->clear(ch);
     return ch;
 }

@@ -18,7 +18,8 @@ extern "C" void _init__qrnzv(void);
 inline bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 int CountOf(const std::string &text, const std::string &part);
 
-// A trader stored in the world before the module starts: player n flying ship n.
+// A trader stored in the world before the module starts: player n flying ship n, last on at the
+// harness's start (so the entry neither refills his turns nor rewards a new day).
 struct TraderSpec {
     std::string userid = {};
     std::string name = {};         // empty: the user-id
@@ -59,6 +60,9 @@ protected:
     zvh::Harness &Host() { return *h_; }
     // A caller logged on and in the front menu, his terminal cleared.
     int FrontMenuCaller(const std::string &userid, const zvh::LogonOptions &o = {});
+    // T at the front menu, and Enter at every question and pause of the entry (No to each) until
+    // the main prompt shows; what the terminal showed is kept.
+    void EnterTheGame(int ch);
     // A caller with a stored trader, through T to the main prompt, his terminal cleared.
     int InGameCaller(const std::string &userid, const zvh::LogonOptions &o = {});
 
