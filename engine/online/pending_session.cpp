@@ -21,24 +21,6 @@ int16_t EnterGame() {
     return 0;
 }
 
-// Pending: movement is not built yet; the player and his ship stand in the sector.
-void MoveSelfTo(uint16_t sector) {
-    UserGameBlock &block = *pUsers[usrnum];
-    block.Player.LastSector = block.Player.Location;
-    block.Player.Location = sector;
-    block.Ship.Location = sector;
-}
-// Pending: movement is not built yet.
-void MoveCommand(uint16_t) {}
-// Pending: movement is not built yet; the ship's own turns per warp, with no tow.
-int TurnsPerWarp() { return ShipTypeAt(pUsers[usrnum]->Ship.ShipType).TurnsPerWarp; }
-// Pending: photon waves are not built yet; no wave anywhere.
-int16_t InPhotonWave(int16_t) { return 0; }
-// Pending: movement is not built yet; no traffic counted.
-int SectorTrafficCount(uint16_t) { return 0; }
-// Pending: the arrival in a sector is not built yet.
-void ArrivalLoop(uint16_t, int16_t) {}
-
 // Pending: the sysop editor is not built yet; the game lock reads Open.
 int16_t CheckGameLock(int16_t) { return 0; }
 // Pending: the custom definitions are not built yet.
@@ -55,8 +37,6 @@ void AttackMenu() {}
 void ToggleInterdictor() {}
 // Pending: the ship's computer is not built yet.
 void ComputerMenu() {}
-// Pending: the sector display is not built yet.
-void DisplaySector(uint16_t, int16_t, int16_t) {}
 // Pending: the scanners are not built yet.
 void LaunchEtherProbe() {}
 // Pending: deployed fighters are not built yet.

@@ -12,13 +12,10 @@ int16_t EnterGame();
 #include "engine/pending_rules.h"
 void ReleaseClaims();
 
-// Movement and arrival.
-void MoveSelfTo(uint16_t sector);
-void MoveCommand(uint16_t target);
-int TurnsPerWarp();
-int16_t InPhotonWave(int16_t own);
-int SectorTrafficCount(uint16_t sector);
-void ArrivalLoop(uint16_t from, int16_t byTransWarp);
+// Movement, arrival and the sector display.
+#include "engine/arrival.h"
+#include "engine/movement.h"
+#include "engine/sectordisplay.h"
 
 // Messages, locks held by a channel.
 #include "engine/messages.h"
@@ -37,7 +34,6 @@ void SysopCheatKey(uint8_t key);
 void AttackMenu();
 void ToggleInterdictor();
 void ComputerMenu();
-void DisplaySector(uint16_t sector, int16_t showWarps, int16_t snoop);
 void LaunchEtherProbe();
 void DropTakeFighters();
 void DeployedFighterScan();
