@@ -1,0 +1,54 @@
+// movetest.h - the movement tests' fixture: a copy of a small world, the harness, a small map of
+// sectors made for the tests, and a test menu that plays a trader at a command prompt.
+//
+// The test menu stands in for the front menu. Its line "play P S" makes the channel's live
+// trader player P (named after the account) with ship P, a Merchant Cruiser with 100 fighters,
+// 50 shields and 100 turns, in sector S, and then reads keys at "Command? " like the main prompt:
+//   M         the Move command          digits    the Move command to that sector
+//   D         the sector display        C         the computer's course plot
+//   X         the sysop's snoop display of the sector
+//   E         the arrival in the sector as on entering the game (from sector 1)
+//   Q         leaves the game ("left")
+//
+// The test map (written over the world's sectors 30..37, emptied of ports, hazards and
+// fighters; "->" is a one-way warp):
+//   30 - 31 - 32 - 33      30 - 34 -> 35 - 36      37 (no warps)
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/channel.h"
+#include "engine/records.h"
+#include "host/server/harness.h"
+
+class MoveTest {
+public:
+    MoveTest();
+    ~MoveTest();
+    zvh::Harness &host() { return *h_; }
+
+    // Logs the user on, enters the module and plays player n in the sector; the screen is
+    // cleared once the first prompt stands.
+    int Play(const std::string &userid, uint16_t player, uint16_t sector);
+    // Keys typed at the channel, then what reached its screen (ANSI stripped) since the last look;
+    // the clock runs on through move delays until the channel waits for a key again.
+    std::string Keys(int ch, const std::string &keys);
+
+    static PlayerRecord &Player(int ch) { return pUsers[ch]->Player; }
+    static ShipRecord &Ship(int ch) { return pUsers[ch]->Ship; }
+    static ScratchRecord &Scratch(int ch) { return SCRATCH[ch]; }
+
+    // Sector records of the running module's sector file.
+    static SectorRecord Sector(uint16_t n);
+    static void Put(const SectorRecord &rec);   // with its warps into the map
+
+    std::string dir;
+
+private:
+    zvh::Harness *h_;
+};
+
+int CountOf(const std::string &text, const std::string &piece);
+bool Has(const std::string &text, const std::string &piece);
+std::string Slurp(const std::string &path);
