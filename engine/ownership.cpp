@@ -13,7 +13,11 @@
 
 namespace {
 
-bool ChannelIsCurrent() { return pUsers != nullptr && IsChannel(usrnum) && pUsers[usrnum] != nullptr; }
+// A channel whose player is in the game is being served (a channel in the front menu holds only
+// what its last game left in its block).
+bool ChannelIsCurrent() {
+    return pUsers != nullptr && InGame != nullptr && IsChannel(usrnum) && InGame[usrnum] && pUsers[usrnum] != nullptr;
+}
 
 // Stand-ins for the live records when no channel is current; emptied at every use.
 PlayerRecord gNoPlayer;

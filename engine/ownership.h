@@ -1,8 +1,9 @@
 // ownership.h - the current player, owner ids, Federation space, turns, sector counts and hazards.
 //
-// The current player is the player of the channel being served; his live records are in his
-// UserGameBlock. With no channel current (timers, the maintenance program) the current player is
-// an empty record with player number 0, so that nobody is excluded or counted as him.
+// The current player is the player in the game on the channel being served; his live records are
+// in his UserGameBlock. With no such channel (timers, the front menu, the maintenance program) the
+// current player is an empty record with player number 0, so that nobody is excluded or counted
+// as him.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include "engine/channel.h"
 #include "engine/records.h"
 
-// The live records of the current channel, or an empty record when no channel is current.
+// The live records of the current player, or empty records when there is none.
 PlayerRecord &CurrentPlayer();
 ShipRecord &CurrentShip();
 ScratchRecord &CurrentScratch();
