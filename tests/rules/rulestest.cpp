@@ -57,12 +57,13 @@ std::string RulesGameDir() {
     if (!mkdtemp(buf.data())) throw std::runtime_error("no scratch directory");
     std::string dir = buf.data();
     Sh(std::string("cp -R '") + ZV_RULES_WORLD + "/.' '" + dir + "'");
+    Sh(std::string("cp '") + ZV_MCV_FILE + "' '" + dir + "/QRNZV.MCV'");   // the texts as they are now
     return dir;
 }
 
-RulesTest::RulesTest() : h({.channels = 4, .dir = RulesGameDir()}) {
+RulesTest::RulesTest(bool frontMenu) : h({.channels = 4, .dir = RulesGameDir()}) {
     h.start(_init__qrnzv);
-    HSInit(nullptr, TestEntry, LogonNotice, nullptr);
+    if (!frontMenu) HSInit(nullptr, TestEntry, LogonNotice, nullptr);
     h.waitReady();
     // The position tables, empty, where the start-up has not made them.
     if (!PlayerLocation) PlayerLocation = static_cast<uint16_t *>(AllocZeroed(2u * (Cfg.Users + 1u)));
@@ -73,6 +74,16 @@ RulesTest::RulesTest() : h({.channels = 4, .dir = RulesGameDir()}) {
 int RulesTest::Enter(const std::string &userid) {
     int ch = h.logon(userid);
     h.type(ch, "Z");
+    h.clear(ch);
+    return ch;
+}
+
+int RulesTest::EnterGame(uint16_t n) {
+    int ch = h.logon("user" + std::to_string(n));
+    h.type(ch, "Z");
+    // Past the pauses of the intro screens and the blurb, to the front menu's prompt.
+    for (int i = 0; i < 4 && h.text(ch).find("(T,I,H,") == std::string::npos; ++i) h.keys(ch, "\r");
+    h.type(ch, "T");
     h.clear(ch);
     return ch;
 }
@@ -92,6 +103,8 @@ void RulesTest::StartOn(int ch, std::function<void()> fn) {
 std::string RulesTest::RunOn(int ch, std::function<void()> fn) {
     h.clear(ch);
     StartOn(ch, std::move(fn));
+    // A function that yields between records may look idle to run(): go on until it is done.
+    for (int i = 0; i < 100000 && h.text(ch).find("<done>") == std::string::npos; ++i) h.cycle();
     h.run();
     std::string seen = h.take(ch);
     return seen.rfind("run\r", 0) == 0 ? seen.substr(4) : seen;

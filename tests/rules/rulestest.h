@@ -18,11 +18,14 @@ std::string RulesGameDir();
 
 class RulesTest {
 public:
-    RulesTest();
+    // With frontMenu set the module keeps its own front menu and game session.
+    explicit RulesTest(bool frontMenu = false);
     zvh::Harness h;
 
     // Logs a user on and enters the module; his screen is cleared.
     int Enter(const std::string &userid);
+    // With the front menu: logs player n's account ("user<n>") on and plays him (T).
+    int EnterGame(uint16_t n);
     // Logs a user on and enters the game as player `player`.
     int Play(const std::string &userid, uint16_t player);
     // Runs fn in the channel's coroutine and the host until idle; returns what the channel saw
