@@ -2,7 +2,12 @@
 // plotted course and the autopilot.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "engine/btrieve.h"
 #include "engine/channel.h"
+#include "engine/config.h"
+#include "engine/movement.h"
 #include "engine/online/pending_move.h"
 #include "engine/route.h"
 #include "tests/move/movetest.h"
@@ -249,6 +254,71 @@ TEST_F(Move, TheCoursePlotShowsExploredSectorsPlainAndUnexploredInBrackets)
     Keys(a, "C");
     screen = Keys(a, "0\r");
     EXPECT_TRUE(Has(screen, "Invalid sector, valid sectors are from 1 to 100, try again."));
+}
+
+TEST_F(Move, TheStopPromptOffersItsManualSectionAndThePort)
+{
+    int a = Play("alice", 1, 30);
+    Keys(a, "33\r");
+    Keys(a, "S");
+    std::string screen = Keys(a, "!");
+    screen += Keys(a, "\r");   // past the manual's page pause
+    EXPECT_TRUE(Has(screen, "<AUTOPILOT MENU>")) << screen;
+    EXPECT_TRUE(Has(screen, "When it stops it asks:"));
+    EXPECT_TRUE(Has(screen, "The radio keys and the global command key work here too."));
+    EXPECT_FALSE(Has(screen, "The ship's computer (C at the main command prompt"));
+    EXPECT_TRUE(Has(screen, "Stop in this sector"));
+    screen = Keys(a, "P");
+    EXPECT_TRUE(Has(screen, "Shutdown Autopilot and stay here? (Y/N) [N] "));
+    Keys(a, "Y");
+    EXPECT_EQ(Player(a).Location, 31);
+    EXPECT_EQ(Scratch(a).FlagsA & AutopilotOn, 0);
+}
+
+TEST_F(Move, AFerrengiOnTheWayShutsTheAutopilotDown)
+{
+    FerrengiRecord fer{};
+    snprintf(fer.Commander, sizeof fer.Commander, "Daimohn Grask");
+    fer.Location = 32;
+    fer.Slot = 2;
+    fer.Fighters = 10;
+    ASSERT_TRUE(FerrengiFile.Insert(&fer));
+    FerrengiLocation[2] = 32;
+    int a = Play("alice", 1, 30);
+    Keys(a, "33\r");
+    std::string screen = Keys(a, "E");   // express: only the Ferrengi stop it
+    EXPECT_EQ(Player(a).Location, 32);
+    EXPECT_TRUE(Has(screen, "Ferrengi Ship Encountered!  Shutting down Autopilot")) << screen;
+    EXPECT_FALSE(Has(screen, "Stop in this sector"));
+    EXPECT_EQ(Scratch(a).FlagsA & AutopilotOn, 0);
+}
+
+TEST_F(Move, AnInterdictorInAnotherTradersShipHoldsTheShip)
+{
+    int a = Play("alice", 1, 30);
+    int b = Play("bob", 2, 30);
+    Ship(b).InterdictorOn = 1;
+    std::string screen = Keys(a, "31\r");
+    EXPECT_TRUE(Has(screen, "The Interdictor Generator in bob's ship holds you fast!")) << screen;
+    EXPECT_EQ(Player(a).Location, 30);
+    EXPECT_EQ(Player(a).TurnsLeft, 100);
+
+    // A corporation's own interdictor lets its members go.
+    Player(a).MemberOfCorp = Player(b).MemberOfCorp = CorpIdBase + 2;
+    Keys(a, "31\r");
+    EXPECT_EQ(Player(a).Location, 31);
+}
+
+TEST_F(Move, TheTrafficOfASectorCountsShipsComputerTradersAndFederalsButNotTheMothership)
+{
+    ShipInfo[7] = ShipInfoEntry{33, 0, 0};
+    ShipInfo[8] = ShipInfoEntry{33, 0, ShipCloaked};
+    FerrengiLocation[1] = 33;
+    AlienLocation[40] = 33;
+    Cfg.CIntrepidLocation = 33;
+    FerrengiMother.Sector = 33;
+    EXPECT_EQ(SectorTrafficCount(33), 5);
+    EXPECT_EQ(SectorTrafficCount(32), 0);
 }
 
 }  // namespace
