@@ -262,4 +262,18 @@ TEST_F(MainMenu, AMissingManualIsReportedAtTheHelpKey) {
     EXPECT_TRUE(Has(Host().text(ch), MainPromptFor(1)));
 }
 
+TEST_F(MainMenu, TheShippedManualsMainMenuHelpEndsBeforeTheAutopilotSection) {
+    WriteFile("QRNZVUSR.DOC", SourceFile("data/content/QRNZVUSR.DOC"));
+    PutTrader(1, {.userid = "alice"});
+    Start();
+    int ch = InGameCaller("alice");
+    Host().keys(ch, "!");
+    EXPECT_TRUE(Has(Host().text(ch), "<MAIN MENU>")) << Host().text(ch);
+    Host().keys(ch, "N");   // no more pauses
+    std::string t = Host().text(ch);
+    EXPECT_TRUE(Has(t, "unmanned ships left in FedSpace are impounded overnight.")) << t;
+    EXPECT_FALSE(Has(t, "AUTOPILOT MENU"));
+    EXPECT_TRUE(Has(t, MainPromptFor(1)));
+}
+
 }  // namespace

@@ -64,6 +64,8 @@ int CountOf(const std::string &text, const std::string &part) {
     return n;
 }
 
+std::string SourceFile(const std::string &relative) { return Slurp(std::string(ZV_SOURCE_DIR) + "/" + relative); }
+
 std::string ManualFixture() {
     std::string m = "Welcome to the trader's manual.\nRead on, trader.\n\n";
     const char *titles[] = {"MAIN MENU", "AUTOPILOT MENU  (AUTO PILOT MENU)", "COMPUTER MENU", "PLANET MENU",
