@@ -149,6 +149,18 @@ TEST_F(Ownership, ADeletedAccountMarksItsTraderAbsentSinceDayZero) {
     EXPECT_STREQ(FilePlayer(5).GameName, "Eve");   // nothing else is removed
 }
 
+TEST_F(Ownership, ATraderInTheGameIsSavedBeforeHisDeletedAccountMarksHim) {
+    PlayerRecord p = MakeTrader(5, "Eve");
+    p.LastDayOn = 16000;
+    PutPlayer(p);
+    int e = Play("user5", 5);
+    pUsers[e]->Player.Credits = 777;
+    h.deleteAccount("user5");      // the host logs him off first: his game saves him
+    EXPECT_EQ(InGame[e], 0);
+    EXPECT_EQ(FilePlayer(5).LastDayOn, 0);
+    EXPECT_EQ(FilePlayer(5).Credits, 777);
+}
+
 TEST_F(Ownership, ClearingTheRouteForgetsTheCourse) {
     MakeTrader(3, "Alice");
     int a = Play("alice", 3);
