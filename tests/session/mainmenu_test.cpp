@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/channel.h"
+#include "engine/pending_rules.h"
 #include "tests/session/sessiontest.h"
 
 namespace {
@@ -65,6 +66,42 @@ TEST_F(MainMenu, AnAvoidedSectorAsksForConfirmation) {
     Host().clear(ch);
     Host().keys(ch, "45\rY");
     EXPECT_TRUE(Has(Host().text(ch), "-=- Danger Warning Overridden -=-")) << Host().text(ch);
+}
+
+struct NoticeCase {
+    uint16_t sector;
+    bool notice;
+};
+
+class QuitNotice : public GameTest, public ::testing::WithParamInterface<NoticeCase> {};
+
+// The world allows 5 ships in a FedSpace sector overnight; 6 ships stand in the sector.
+TEST_P(QuitNotice, IsGivenInSectorsOneToNineAndAtTheStarDockWhenTheTrafficIsAboveTheLimit) {
+    uint16_t sector = GetParam().sector;
+    if (sector == 0) sector = ConfigValue().StarDockSector;
+    PutTrader(1, {.userid = "alice", .sector = sector});
+    Start();
+    int ch = InGameCaller("alice");
+    for (uint16_t ship = 1; ship <= 6; ++ship) ShipInfo[ship].ShipLocation = sector;
+    Host().keys(ch, "Q");
+    std::string t = Host().text(ch);
+    EXPECT_EQ(Has(t, "NOTICE: If you remain in this sector you will be in violation"), GetParam().notice) << t;
+    EXPECT_EQ(Has(t, "FS-32.4b limits squatters to 5 per sector."), GetParam().notice);
+    EXPECT_TRUE(Has(t, "<Quit>"));
+    Host().keys(ch, "N");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sectors, QuitNotice,
+                         ::testing::Values(NoticeCase{9, true}, NoticeCase{1, true}, NoticeCase{10, false},
+                                           NoticeCase{0, true}, NoticeCase{50, false}));
+
+TEST_F(MainMenu, NoQuitNoticeAtTheLimitItself) {
+    PutTrader(1, {.userid = "alice", .sector = 3});
+    Start();
+    int ch = InGameCaller("alice");
+    for (uint16_t ship = 1; ship <= 6; ++ship) ShipInfo[ship].ShipLocation = ship <= 5 ? 3 : 4;
+    Host().keys(ch, "Q");
+    EXPECT_FALSE(Has(Host().text(ch), "NOTICE:")) << Host().text(ch);
 }
 
 TEST_F(MainMenu, QuitWithCloakingDevicesOffersACloak) {

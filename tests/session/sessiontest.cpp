@@ -156,6 +156,15 @@ void GameTest::EditConfig(const std::function<void(Config &)> &edit) const {
     WriteFile(ConfigName, std::string(reinterpret_cast<const char *>(&c), sizeof c));
 }
 
+Config GameTest::ConfigValue() const {
+    Config c;
+    std::memset(&c, 0, sizeof c);
+    std::string b = ReadFile(ConfigName);
+    EXPECT_EQ(b.size(), sizeof c);
+    if (b.size() == sizeof c) std::memcpy(&c, b.data(), sizeof c);
+    return c;
+}
+
 void GameTest::SetOption(const std::string &from, const std::string &to) const {
     std::string src = Slurp(std::string(ZV_SOURCE_DIR) + "/data/QRNZV.MSG");
     size_t at = src.find(from);

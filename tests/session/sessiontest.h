@@ -54,6 +54,7 @@ protected:
     std::string ReadFile(const std::string &name) const;
     void PutTrader(uint16_t n, const TraderSpec &t) const;
     void EditConfig(const std::function<void(Config &)> &edit) const;
+    Config ConfigValue() const;   // QRNZV.CFG as the world holds it
     // Rewrite QRNZV.MCV from the shipped source with one entry line replaced.
     void SetOption(const std::string &from, const std::string &to) const;
 
