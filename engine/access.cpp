@@ -10,7 +10,7 @@
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/msgfile.h"
-#include "engine/pending_access.h"
+#include "engine/postables.h"
 #include "engine/route.h"
 #include "engine/startup.h"
 #include "host/hchan.h"

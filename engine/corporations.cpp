@@ -9,7 +9,7 @@
 #include "engine/config.h"
 #include "engine/output.h"
 #include "engine/ownership.h"
-#include "engine/pending_rules.h"
+#include "engine/postables.h"
 
 uint16_t CorpKey(uint16_t n) { return n >= CorpIdBase ? n : static_cast<uint16_t>(CorpIdBase + n); }
 

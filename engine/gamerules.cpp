@@ -11,7 +11,7 @@
 #include "engine/corporations.h"
 #include "engine/output.h"
 #include "engine/ownership.h"
-#include "engine/pending_rules.h"
+#include "engine/postables.h"
 #include "engine/random.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "engine/config.h"
 #include "engine/msgfile.h"
 #include "engine/output.h"
-#include "engine/pending_rules.h"
+#include "engine/postables.h"
 #include "host/huser.h"
 
 namespace {

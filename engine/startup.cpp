@@ -11,7 +11,7 @@
 #include "engine/debughooks.h"
 #include "engine/logs.h"
 #include "engine/msgfile.h"
-#include "engine/pending_access.h"
+#include "engine/postables.h"
 #include "engine/ranks.h"
 #include "engine/textindex.h"
 #include "engine/route.h"

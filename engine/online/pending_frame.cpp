@@ -1,8 +1,6 @@
 // pending_frame.cpp - stand-ins for routines of other parts of the game that the frame calls.
 #include "engine/online/pending_frame.h"
 
-#include "engine/textindex.h"
-
 #include <cstring>
 
 #include "engine/channel.h"
@@ -15,10 +13,6 @@
 // Pending: the corporation ranking's lock is not built yet.
 uint16_t RankingLock = NoChannel;
 
-// Pending: the position tables are not built yet; the manual's sections are indexed.
-void InitGameTables() { IndexDocSections(); }
-// Pending: the slot claims are not built yet.
-void ReleaseClaims() {}
 
 // Pending: the tavern is not built yet.
 void OpenTavernFiles() {}

@@ -16,11 +16,8 @@
 #include "engine/config.h"
 #include "engine/debughooks.h"
 #include "engine/logs.h"
+#include "engine/postables.h"
 #include "engine/startup.h"
-
-// Front menu, game session, tables, messages, accounts.
-void InitGameTables();
-void ReleaseClaims();
 
 // Places, timers and the sysop subsystem.
 void OpenTavernFiles();

@@ -18,7 +18,7 @@
 #include "engine/messages.h"
 #include "engine/online/pending_session.h"
 #include "engine/ownership.h"
-#include "engine/pending_rules.h"
+#include "engine/postables.h"
 #include "engine/session.h"
 #include "engine/textindex.h"
 

@@ -5,12 +5,10 @@
 
 #include <cstdint>
 
+#include "engine/postables.h"   // the position tables and the slot claims
+
 // Game entry: 0 when the user may play.
 int16_t EnterGame();
-
-// The position tables (ShipInfo: sector, pilot, flags of ships 0..Ships) and the slot claims.
-#include "engine/pending_rules.h"
-void ReleaseClaims();
 
 // Movement, arrival and the sector display.
 #include "engine/arrival.h"

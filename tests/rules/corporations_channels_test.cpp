@@ -9,7 +9,7 @@
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/corporations.h"
-#include "engine/pending_rules.h"
+#include "engine/postables.h"
 #include "tests/rules/rulestest.h"
 
 namespace {

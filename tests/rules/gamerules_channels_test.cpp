@@ -10,7 +10,7 @@
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/gamerules.h"
-#include "engine/pending_rules.h"
+#include "engine/postables.h"
 #include "engine/random.h"
 #include "tests/rules/rulestest.h"
 

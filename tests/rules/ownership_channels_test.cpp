@@ -7,7 +7,7 @@
 #include "engine/config.h"
 #include "engine/msgfile.h"
 #include "engine/ownership.h"
-#include "engine/pending_rules.h"
+#include "engine/postables.h"
 #include "host/hostapi.h"
 #include "tests/rules/rulestest.h"
 

@@ -1,0 +1,280 @@
+// postables.cpp - the position tables, their rebuild at start, the slot claims, the game tables'
+// start-up values and the Ferrengi mothership's start position.
+#include "engine/postables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "engine/access.h"
+#include "engine/btrieve.h"
+#include "engine/config.h"
+#include "engine/debughooks.h"
+#include "engine/logs.h"
+#include "engine/output.h"
+#include "engine/tables.h"
+#include "host/huser.h"
+
+uint16_t *PlayerLocation = nullptr;
+ShipInfoEntry *ShipInfo = nullptr;
+uint16_t *PlanetLocation = nullptr;
+int16_t FerrengiLocation[FerrengiSlots] = {};
+int16_t AlienLocation[AlienSlots] = {};
+FerrengiMotherState FerrengiMother = {-1, MothershipFighters};
+int32_t FerrengiFightersLarge = 0, FerrengiFightersMedium = 0, FerrengiFightersSmall = 0;
+uint16_t *PlayerClaim = nullptr;
+uint16_t *ShipClaim = nullptr;
+uint16_t *PlanetClaim = nullptr;
+
+namespace {
+
+// A record by its number (key 0) straight from the file; false when there is none.
+template <typename R>
+bool ReadNumbered(const CBtrieveFile &file, uint16_t n, R *out)
+{
+    std::memset(out, 0, sizeof *out);
+    return file.AcqEQ(out, &n, 0) == 1;
+}
+
+// The current channel's entry of a claim record, or null when no channel is current.
+uint16_t *ClaimOf(uint16_t *claims)
+{
+    return claims && IsChannel(usrnum) ? &claims[usrnum] : nullptr;
+}
+
+void Remember(uint16_t *claims, int16_t flag, uint16_t slot)
+{
+    if (uint16_t *c = flag ? ClaimOf(claims) : nullptr) *c = slot;
+}
+
+// The first entry 1..count of a position table that is 0, marked; NoSlotFree when none is.
+uint16_t ClaimFirstFree(uint16_t *table, uint16_t count, uint16_t *claims, int16_t flag, uint16_t mark)
+{
+    for (uint16_t n = 1; table && n <= count && n != NoSlotFree; ++n) {
+        if (table[n] != 0) continue;
+        Remember(claims, flag, n);
+        table[n] = mark;
+        return n;
+    }
+    return NoSlotFree;
+}
+
+// Takes the channel's claim; 0 when it has none.
+uint16_t TakeClaim(uint16_t *claims)
+{
+    uint16_t *c = ClaimOf(claims);
+    if (!c) return 0;
+    uint16_t slot = *c;
+    *c = 0;
+    return slot;
+}
+
+void FreePlayerSlot(uint16_t n)
+{
+    if (PlayerLocation && n >= 1 && n <= Cfg.Users) PlayerLocation[n] = 0;
+}
+void FreeShipSlot(uint16_t n)
+{
+    if (ShipInfo && n >= 1 && n <= Cfg.Ships) ShipInfo[n] = ShipInfoEntry{};
+}
+void FreePlanetSlot(uint16_t n)
+{
+    if (PlanetLocation && n >= 1 && n <= Cfg.Planets) PlanetLocation[n] = 0;
+}
+
+// Where a stored player stands at start-up.
+uint16_t StartLocation(uint16_t n, const PlayerRecord &p)
+{
+    // A record without an owning account is a free slot, whatever else it still holds.
+    if (p.UserID[0] == '\0') return 0;
+    if (p.Location == SlotClaimed) return SlotClaimed;
+    if (p.ShipID == 0 || p.Location == 0) return SlotClaimed;   // a trader, but not in space
+    ShipRecord ship;
+    if (p.ShipID > Cfg.Ships || !ReadNumbered(ShipFile, p.ShipID, &ship)) {
+        GameLog("Player #%u names missing ship #%u: no ship until he enters", n, p.ShipID);
+        return SlotClaimed;
+    }
+    ShipInfo[p.ShipID] = ShipInfoEntry{ship.Location, n, static_cast<uint16_t>(ship.Cloaked & 1)};
+    return p.Location;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Claims.
+
+uint16_t ClaimPlayerSlot(int16_t flag)
+{
+    return ClaimFirstFree(PlayerLocation, Cfg.Users, PlayerClaim, flag, SlotClaimed);
+}
+
+uint16_t ClaimShipSlot(int16_t flag)
+{
+    for (uint16_t n = 1; ShipInfo && n <= Cfg.Ships; ++n) {
+        if (ShipInfo[n].ShipLocation != 0) continue;
+        Remember(ShipClaim, flag, n);
+        ShipInfo[n].ShipLocation = SlotClaimed;
+        ShipInfo[n].ShipPilot = 0;
+        return n;
+    }
+    return NoSlotFree;
+}
+
+uint16_t ClaimPlanetSlot(int16_t flag)
+{
+    return ClaimFirstFree(PlanetLocation, Cfg.Planets, PlanetClaim, flag, NoSlotFree);
+}
+
+void ReleasePlayerClaim(int16_t keep)
+{
+    uint16_t slot = TakeClaim(PlayerClaim);
+    if (!keep) FreePlayerSlot(slot);
+}
+
+void ReleaseShipClaim(int16_t keep)
+{
+    uint16_t slot = TakeClaim(ShipClaim);
+    if (!keep) FreeShipSlot(slot);
+}
+
+void ReleasePlanetClaim(int16_t keep)
+{
+    uint16_t slot = TakeClaim(PlanetClaim);
+    if (!keep) FreePlanetSlot(slot);
+}
+
+void ReleaseClaims()
+{
+    uint16_t *player = ClaimOf(PlayerClaim), *ship = ClaimOf(ShipClaim), *planet = ClaimOf(PlanetClaim);
+    if (player && *player) {
+        GameLog("Releasing claim on new player");
+        ReleasePlayerClaim(0);
+    }
+    if (ship && *ship) {
+        GameLog("Releasing claim on new ship");
+        ReleaseShipClaim(0);
+    }
+    if (planet && *planet) {
+        GameLog("Releasing claim on new planet");
+        ReleasePlanetClaim(0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rebuilding at start.
+
+void RebuildPlayerLocations()
+{
+    if (!PlayerLocation || !ShipInfo) return;
+    for (uint16_t n = 1; n <= Cfg.Users; ++n) {
+        PlayerRecord p;
+        PlayerLocation[n] = ReadNumbered(PlayerFile, n, &p) ? StartLocation(n, p) : 0;
+    }
+}
+
+void RebuildShipInfo()
+{
+    if (!ShipInfo) return;
+    for (uint16_t n = 1; n <= Cfg.Ships; ++n) {
+        ShipRecord s;
+        if (!ReadNumbered(ShipFile, n, &s)) continue;
+        ShipInfo[n].ShipLocation = s.Location;
+        ShipInfo[n].Flags = static_cast<uint16_t>((ShipInfo[n].Flags & ~ShipCloaked) | (s.Cloaked & 1));
+    }
+}
+
+void RebuildPlanetLocations()
+{
+    LinkPlanetClasses();
+    if (!PlanetLocation) return;
+    for (uint16_t n = 1; n <= Cfg.Planets; ++n) {
+        PlanetRecord p;
+        PlanetLocation[n] = ReadNumbered(PlanetFile, n, &p) ? p.Location : 0;
+    }
+}
+
+void RebuildFerrengiLocations()
+{
+    for (int slot = 0; slot < FerrengiSlots; ++slot) {
+        FerrengiRecord f;
+        FerrengiLocation[slot] = LoadFerrengi(slot, &f) ? f.Location : 0;
+    }
+}
+
+void RebuildAlienLocations()
+{
+    for (int slot = 0; slot < AlienSlots; ++slot) {
+        AlienRecord a;
+        AlienLocation[slot] = LoadAlien(slot, &a) ? a.Location : 0;
+    }
+}
+
+void RebuildPositionTables()
+{
+    RebuildPlayerLocations();
+    RebuildFerrengiLocations();
+    RebuildAlienLocations();
+    RebuildPlanetLocations();
+    RebuildShipInfo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up values.
+
+void SetFerrengiSizes(uint16_t gameAge)
+{
+    double base = std::min(static_cast<double>(gameAge) * 2400.0, 150000.0);
+    FerrengiFightersLarge = std::min(static_cast<int32_t>(base * 0.1), int32_t{15000});
+    FerrengiFightersMedium = std::min(static_cast<int32_t>(base * 0.05), int32_t{8000});
+    FerrengiFightersSmall = std::min(static_cast<int32_t>(base * 0.025), int32_t{3000});
+}
+
+void FinishGameTables()
+{
+    ApplyConfigDefaults();
+    Cfg.GameAge = ComputeGameAge();
+    SetFerrengiSizes(Cfg.GameAge);
+    size_t channels = static_cast<size_t>(nterms > 0 ? nterms : 1);
+    PlayerClaim = static_cast<uint16_t *>(AllocZeroed(channels * sizeof(uint16_t)));
+    ShipClaim = static_cast<uint16_t *>(AllocZeroed(channels * sizeof(uint16_t)));
+    PlanetClaim = static_cast<uint16_t *>(AllocZeroed(channels * sizeof(uint16_t)));
+}
+
+void PlayerInitClose() {}
+
+void AllocPositionTables()
+{
+    PlayerLocation = static_cast<uint16_t *>(AllocZeroed((Cfg.Users + 1u) * sizeof(uint16_t)));
+    ShipInfo = static_cast<ShipInfoEntry *>(AllocZeroed((Cfg.Ships + 1u) * sizeof(ShipInfoEntry)));
+    PlanetLocation = static_cast<uint16_t *>(AllocZeroed((Cfg.Planets + 1u) * sizeof(uint16_t)));
+}
+
+void ClearNpcPositions()
+{
+    std::fill(std::begin(FerrengiLocation), std::end(FerrengiLocation), int16_t{0});
+    std::fill(std::begin(AlienLocation), std::end(AlienLocation), int16_t{0});
+}
+
+void ClearAlienPosition(int slot)
+{
+    if (slot >= 0 && slot < AlienSlots) AlienLocation[slot] = 0;
+}
+
+void ClearFerrengiPosition(int slot)
+{
+    if (slot >= 0 && slot < FerrengiSlots) FerrengiLocation[slot] = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The mothership.
+
+bool MothershipStartsAtHome(uint16_t gameAge) { return gameAge >= 38 && gameAge % 5 == 0; }
+
+void PlaceMothershipAtStart()
+{
+    FerrengiMother.Fighters = MothershipFighters;
+    FerrengiMother.Sector = -1;
+    if (!MothershipStartsAtHome(Cfg.GameAge)) return;
+    GameLog("Placing FerrengiMother in home base!");
+    FerrengiMother.Sector = Cfg.FerrHomeBase ? Cfg.FerrHomeBase : DefaultFerrHomeBase;
+}
