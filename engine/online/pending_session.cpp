@@ -2,24 +2,8 @@
 // menu, the game session and the main command loop call.
 #include "engine/online/pending_session.h"
 
-#include "engine/access.h"
-#include "engine/btrieve.h"
 #include "engine/channel.h"
-#include "engine/tables.h"
 #include "host/huser.h"
-
-// Pending: game entry is not built yet. A user whose trader is in the player file plays on with
-// him as he was stored; anybody else may not play.
-int16_t EnterGame() {
-    UserGameBlock &block = *pUsers[usrnum];
-    SCRATCH[usrnum] = ScratchRecord{};
-    PlayerRecord rec{};
-    if (!usaptr || !PlayerFile.AcqEQ(&rec, KeyText(usaptr->userid, sizeof rec.UserID), PlyKeyUserID)) return 1;
-    block.Player = rec;
-    block.Ship = ShipRecord{};
-    if (rec.ShipID) LoadShip(rec.ShipID, &block.Ship);
-    return 0;
-}
 
 // Pending: the sysop editor is not built yet; the game lock reads Open.
 int16_t CheckGameLock(int16_t) { return 0; }

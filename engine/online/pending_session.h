@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/entry.h"
 #include "engine/postables.h"   // the position tables and the slot claims
 
-// Game entry: 0 when the user may play.
-int16_t EnterGame();
 
 // Movement, arrival and the sector display.
 #include "engine/arrival.h"
