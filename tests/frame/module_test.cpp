@@ -122,7 +122,10 @@ TEST_F(Frame, WithNoLimitAnyNumberMayEnterTheGame)
         InGame[ch] = 1;
     int a = Enter(h, "alice");
     h.type(a, "mue");
-    EXPECT_EQ(h.take(a), "mue\rback\r");
+    h.keys(a, "NN");   // game entry: no daily log, no new trader
+    std::string seen = h.take(a);
+    EXPECT_EQ(seen.substr(0, 4), "mue\r");
+    EXPECT_EQ(seen.substr(seen.size() - 5), "back\r") << seen;
 }
 
 TEST(Limit, AFullGameRefusesEntryWithItsText)
@@ -144,7 +147,10 @@ TEST(Limit, AFullGameRefusesEntryWithItsText)
     InGame[(a + 1) % 4] = 0;
     h.clear(a);
     h.type(a, "mue");
-    EXPECT_EQ(h.raw(a), "mue\rback\r");
+    h.keys(a, "NN");   // game entry: no daily log, no new trader
+    std::string seen = h.raw(a);
+    EXPECT_EQ(seen.find(full), std::string::npos) << seen;
+    EXPECT_EQ(seen.substr(seen.size() - 5), "back\r") << seen;
 }
 
 TEST_F(Frame, AHangUpOfAPlayerInTheGameRunsTheGamesHangUpWhereverTheHostSaysHeIs)
