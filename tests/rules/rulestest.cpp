@@ -84,6 +84,8 @@ int RulesTest::EnterGame(uint16_t n) {
     // Past the pauses of the intro screens and the blurb, to the front menu's prompt.
     for (int i = 0; i < 4 && h.text(ch).find("(T,I,H,") == std::string::npos; ++i) h.keys(ch, "\r");
     h.type(ch, "T");
+    // Game entry's questions and pauses: Enter (no daily log) until the main prompt.
+    for (int i = 0; i < 8 && h.text(ch).find("(?=Help)? : ") == std::string::npos; ++i) h.keys(ch, "\r");
     h.clear(ch);
     return ch;
 }
