@@ -1,0 +1,243 @@
+// entrytest.cpp - worlds for the entry tests, their edits, the harness and the entry menu.
+#include "tests/entry/entrytest.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/access.h"
+#include "engine/btrieve.h"
+#include "engine/channel.h"
+#include "engine/delivery.h"
+#include "engine/entry.h"
+#include "engine/module.h"
+#include "engine/msgfile.h"
+#include "engine/online/hyperspace.h"
+#include "host/hdfa.h"
+#include "host/hinput.h"
+#include "host/huser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The entry menu that stands in for the front menu.
+void EntryMenu()
+{
+    TextOut.Printf("menu\r");
+    for (;;) {
+        HSWaitLine();
+        if (!sameas(input, "t")) continue;
+        HSBeginChar();
+        InGame[usrnum] = 1;
+        int16_t result = EnterGame();
+        TextOut.Printf("\r[entry %d]\r", result);
+        if (result == 0) {
+            while (GetKey(1) != 'q') {}
+            UserGameBlock &block = *pUsers[usrnum];
+            SavePlayer(&block.Player, 1);
+            if (block.Ship.ShipID) SaveShip(&block.Ship, 1);
+            TextOut.Printf("[left]\r");
+        }
+        InGame[usrnum] = 0;
+        HSEndChar();
+    }
+}
+
+template <typename R>
+void EditStored(const std::string &path, uint16_t n, const std::function<void(R &)> &edit)
+{
+    dfablk *blk = dfaOpen(path.c_str(), sizeof(R), nullptr);
+    ASSERT_NE(blk, nullptr) << path;
+    R r{};
+    ASSERT_EQ(dfaAcqLock(&r, &n, 0, DFA_GETEQ, 0), 1) << path << " #" << n;
+    edit(r);
+    EXPECT_EQ(dfaUpdate(&r), 1);
+    dfaClose(blk);
+}
+
+template <typename R>
+R FromFile(const CBtrieveFile &file, uint16_t n)
+{
+    R r{};
+    EXPECT_EQ(file.AcqEQ(&r, &n, 0), 1) << "record #" << n;
+    return r;
+}
+
+std::string Slurp(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+void EntryTest::MakeWorld(const WorldSize &size)
+{
+    if (startDir_.empty()) startDir_ = fs::current_path().string();
+    if (!dir_.empty()) fs::remove_all(dir_);
+    char tmpl[] = "/tmp/zventry.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::string cmd = std::string(ZV_QRNZVNEW) + " --dir " + dir_ + " --force --sectors 100 --seed 7" +
+                      " --users " + std::to_string(size.users) + " --ships " + std::to_string(size.ships) +
+                      " --planets " + std::to_string(size.planets) + (size.homePlanets ? " --home-planets" : "") +
+                      " --mcv " + ZV_MCV_FILE + " >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string bytes = ReadFile("QRNZV.CFG");
+    ASSERT_EQ(bytes.size(), sizeof cfg_);
+    std::memcpy(&cfg_, bytes.data(), sizeof cfg_);
+}
+
+void EntryTest::TearDown()
+{
+    if (h_) h_->shutdown();
+    h_.reset();
+    std::error_code ec;
+    fs::current_path(startDir_, ec);
+    fs::remove_all(dir_, ec);
+}
+
+void EntryTest::EditConfig(const std::function<void(Config &)> &edit) const
+{
+    Config c = cfg_;
+    edit(c);
+    const_cast<Config &>(cfg_) = c;
+    std::ofstream(Path("QRNZV.CFG"), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(&c), sizeof c);
+}
+
+void EntryTest::EditPlayer(uint16_t n, const std::function<void(PlayerRecord &)> &edit) const
+{
+    EditStored<PlayerRecord>(Path("QRNZVPLY.DAT"), n, edit);
+}
+
+void EntryTest::EditShip(uint16_t n, const std::function<void(ShipRecord &)> &edit) const
+{
+    EditStored<ShipRecord>(Path("QRNZVSHP.DAT"), n, edit);
+}
+
+void EntryTest::EditPlanet(uint16_t n, const std::function<void(PlanetRecord &)> &edit) const
+{
+    EditStored<PlanetRecord>(Path("QRNZVPLN.DAT"), n, edit);
+}
+
+void EntryTest::DeleteShipRecord(uint16_t n) const
+{
+    dfablk *blk = dfaOpen(Path("QRNZVSHP.DAT").c_str(), sizeof(ShipRecord), nullptr);
+    ASSERT_NE(blk, nullptr);
+    ShipRecord s{};
+    ASSERT_EQ(dfaAcqLock(&s, &n, 0, DFA_GETEQ, 0), 1);
+    EXPECT_EQ(dfaDelete(), 1);
+    dfaClose(blk);
+}
+
+void EntryTest::InsertRecord(const std::string &file, const void *rec, unsigned length) const
+{
+    dfablk *blk = dfaOpen(Path(file).c_str(), length, nullptr);
+    ASSERT_NE(blk, nullptr) << file;
+    EXPECT_EQ(dfaInsert(rec), 1) << file;
+    dfaClose(blk);
+}
+
+void EntryTest::EditSector(uint16_t n, const std::function<void(SectorRecord &)> &edit) const
+{
+    std::fstream f(Path("QRNZVSEC.D8A"), std::ios::binary | std::ios::in | std::ios::out);
+    SectorRecord s{};
+    f.seekg(static_cast<std::streamoff>(n - 1) * sizeof s);
+    f.read(reinterpret_cast<char *>(&s), sizeof s);
+    edit(s);
+    f.seekp(static_cast<std::streamoff>(n - 1) * sizeof s);
+    f.write(reinterpret_cast<const char *>(&s), sizeof s);
+}
+
+void EntryTest::PutTrader(uint16_t n, const std::string &userid, uint16_t ship, uint16_t sector) const
+{
+    EditPlayer(n, [&](PlayerRecord &p) {
+        stzcpy(p.UserID, userid.c_str(), sizeof p.UserID);
+        stzcpy(p.GameName, userid.c_str(), sizeof p.GameName);
+        p.Location = sector;
+        p.ShipID = ship;
+        p.TurnsLeft = 100;
+        p.Credits = 1000;
+    });
+    if (ship == 0 || ship > cfg_.Ships) return;
+    EditShip(ship, [&](ShipRecord &s) {
+        stzcpy(s.ShipName, (userid + "'s ship").c_str(), sizeof s.ShipName);
+        s.Location = sector;
+        s.OwnerID = n;
+        s.ShipType = 1;
+        s.Holds = 20;
+    });
+}
+
+std::string EntryTest::ReadFile(const std::string &name) const { return Slurp(Path(name)); }
+
+void EntryTest::Start(zvh::HarnessOptions opt, bool frontMenu)
+{
+    opt.dir = dir_;
+    h_ = std::make_unique<zvh::Harness>(opt);
+    h_->start(_init__qrnzv);
+    if (!frontMenu) HSInit(nullptr, EntryMenu, LogonNotice, nullptr);
+    h_->waitReady();
+}
+
+int EntryTest::FrontMenuCaller(const std::string &userid)
+{
+    int ch = h_->logon(userid);
+    h_->type(ch, "Z");
+    for (int i = 0; i < 4 && !Has(h_->text(ch), "(T,I,H,"); ++i) h_->keys(ch, "\r");
+    EXPECT_TRUE(Has(h_->text(ch), "(T,I,H,")) << h_->text(ch);
+    h_->clear(ch);
+    return ch;
+}
+
+int EntryTest::Caller(const std::string &userid, const zvh::LogonOptions &o)
+{
+    int ch = h_->logon(userid, o);
+    h_->type(ch, "Z");
+    EXPECT_TRUE(Has(h_->text(ch), "menu")) << h_->text(ch);
+    h_->clear(ch);
+    return ch;
+}
+
+std::string EntryTest::Keys(int ch, const std::string &keys)
+{
+    h_->keys(ch, keys);
+    return h_->take(ch);
+}
+
+std::string EntryTest::Answers(int ch, std::initializer_list<std::string> answers)
+{
+    std::string seen;
+    for (const std::string &a : answers) seen += Keys(ch, a);
+    return seen;
+}
+
+int EntryTest::MakeTrader(const std::string &userid, const std::string &shipName, const std::string &planetName)
+{
+    int ch = Caller(userid);
+    h_->type(ch, "t");
+    std::string seen = Keys(ch, "N");                  // no daily log
+    EXPECT_TRUE(Has(seen, "start a new character")) << seen;
+    seen = Keys(ch, "Y");
+    if (Has(seen, "BS Name [B]")) seen = Keys(ch, "B");
+    EXPECT_TRUE(Has(seen, "What do you want to name your ship?")) << seen;
+    seen = Keys(ch, shipName + "\r");
+    EXPECT_TRUE(Has(seen, "is what you want?")) << seen;
+    seen = Keys(ch, "Y");
+    if (Has(seen, "name this planet")) seen += Keys(ch, planetName + "\r");
+    EXPECT_TRUE(Has(seen, "[entry 0]")) << seen;
+    return ch;
+}
+
+PlayerRecord EntryTest::FilePlayer(uint16_t n) const { return FromFile<PlayerRecord>(PlayerFile, n); }
+ShipRecord EntryTest::FileShip(uint16_t n) const { return FromFile<ShipRecord>(ShipFile, n); }
+PlanetRecord EntryTest::FilePlanet(uint16_t n) const { return FromFile<PlanetRecord>(PlanetFile, n); }
+PlayerRecord &EntryTest::Live(int ch) const { return pUsers[ch]->Player; }
