@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/channel.h"
-#include "engine/pending_rules.h"
+#include "engine/postables.h"
 #include "tests/session/sessiontest.h"
 
 namespace {
