@@ -1,0 +1,242 @@
+// combattest.cpp - the combat tests' game directories, traders, sectors and the test menu.
+#include "tests/combat/combattest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/access.h"
+#include "engine/btrieve.h"
+#include "engine/channel.h"
+#include "engine/config.h"
+#include "engine/delivery.h"
+#include "engine/module.h"
+#include "engine/msgfile.h"
+#include "engine/online/hyperspace.h"
+#include "engine/pending_rules.h"
+#include "engine/random.h"
+#include "host/hostapi.h"
+
+std::function<void()> TestAction;
+
+namespace {
+int ActionsDone = 0;
+}
+
+namespace {
+
+void PrintKey(uint8_t k) { TextOut.Printf("[%c]", k); }
+
+void Play(uint16_t n)
+{
+    UserGameBlock &block = *pUsers[usrnum];
+    LoadPlayer(n, &block.Player);
+    LoadShip(block.Player.ShipID, &block.Ship);
+    std::memset(&SCRATCH[usrnum], 0, sizeof SCRATCH[usrnum]);
+    InGame[usrnum] = 1;
+    HSBeginChar();
+    for (;;) {
+        SetAtPrompt(1);
+        TextOut.Printf("prompt>");
+        uint8_t k = GetKey(1);
+        SetAtPrompt(0);
+        if (k == 235) {
+            TextOut.Printf("<235>");
+            continue;
+        }
+        if (k == 'q')
+            break;
+        if (k == 'd') {
+            if (TestAction)
+                TestAction();
+            ActionsDone++;
+            TextOut.Printf("done\r");
+            continue;
+        }
+        PrintKey(k);
+    }
+    InGame[usrnum] = 0;
+    HSEndChar();
+    TextOut.Printf("left\r");
+}
+
+void TestMenu()
+{
+    TextOut.Printf("menu\r");
+    for (;;) {
+        HSWaitLine();
+        char line[INPSIZ];
+        snprintf(line, sizeof line, "%s", input);
+        if (strncmp(line, "play ", 5) == 0)
+            Play(static_cast<uint16_t>(atoi(line + 5)));
+    }
+}
+
+// The position tables, for a world whose start-up does not make them.
+void EnsurePositionTables()
+{
+    if (!PlayerLocation)
+        PlayerLocation = static_cast<uint16_t *>(AllocZeroed(sizeof(uint16_t) * (Cfg.Users + 1u)));
+    if (!ShipInfo)
+        ShipInfo = static_cast<ShipInfoEntry *>(AllocZeroed(sizeof(ShipInfoEntry) * (Cfg.Ships + 1u)));
+    if (!PlanetLocation)
+        PlanetLocation = static_cast<uint16_t *>(AllocZeroed(sizeof(uint16_t) * (Cfg.Planets + 1u)));
+}
+
+template <typename Rec>
+Rec FileRecord(const CBtrieveFile &file, uint16_t n)
+{
+    Rec r;
+    std::memset(&r, 0, sizeof r);
+    EXPECT_TRUE(file.AcqEQ(&r, &n, 0)) << "record " << n;
+    return r;
+}
+
+template <typename Rec>
+void PutRecord(const CBtrieveFile &file, const Rec &rec, uint16_t n)
+{
+    Rec old;
+    ASSERT_TRUE(file.AcqEQ(&old, &n, 0)) << "record " << n;
+    ASSERT_TRUE(file.Update(&rec));
+}
+
+}  // namespace
+
+CombatTest::CombatTest() : h({.channels = 4, .dir = GameDir()})
+{
+    h.start(_init__qrnzv);
+    HSInit(nullptr, TestMenu, LogonNotice, nullptr);
+    h.waitReady();
+    EnsurePositionTables();
+    ClearScriptedRandom();
+    TestAction = nullptr;
+}
+
+CombatTest::~CombatTest()
+{
+    TestAction = nullptr;
+    ClearScriptedRandom();
+}
+
+int CombatTest::Play(const std::string &userid, uint16_t n)
+{
+    int ch = h.logon(userid);
+    h.type(ch, "Z");
+    h.type(ch, "play " + std::to_string(n));
+    h.clear(ch);
+    return ch;
+}
+
+void CombatTest::Act(int ch, std::function<void()> action)
+{
+    TestAction = std::move(action);
+    int before = ActionsDone;
+    h.keys(ch, "d");
+    // An action that yields (a long message list deleted, a course searched) waits one host
+    // cycle each time: run until it is over or has ended the session.
+    for (int i = 0; i < 10000 && ActionsDone == before && HSHasCoroutine(ch); i++)
+        h.cycle();
+    h.run();
+}
+
+PlayerRecord MakeTrader(uint16_t n, const std::string &userid, uint16_t sector, uint8_t type)
+{
+    PlayerRecord p = FileRecord<PlayerRecord>(PlayerFile, n);
+    p.GameID = n;
+    stzcpy(p.UserID, userid.c_str(), sizeof p.UserID);
+    std::string name = userid;
+    name[0] = static_cast<char>(toupper(name[0]));
+    stzcpy(p.GameName, name.c_str(), sizeof p.GameName);
+    p.Location = sector;
+    p.LastSector = sector;
+    p.PlanetID = 0;
+    p.ShipID = n;
+    p.Credits = 1000;
+    p.Experience = 1000;
+    p.Alignment = 100;
+    p.TurnsLeft = 100;
+    p.AnsiOK = 1;
+    p.TimesBlownUp = 0;
+    p.BlownUpToday = 0;
+    p.LastDateBlownUp = 0;
+    p.KillerID = p.GoodClaimant = p.BadClaimant = 0;
+    std::memset(p.Avoided, 0, sizeof p.Avoided);
+    PutPlayer(p);
+
+    ShipRecord s = FileRecord<ShipRecord>(ShipFile, n);
+    s.ShipID = n;
+    snprintf(s.ShipName, sizeof s.ShipName, "Ship of %s", name.c_str());
+    s.ShipType = type;
+    s.OwnerID = n;
+    s.Location = sector;
+    s.Fighters = 100;
+    s.Shields = 50;
+    s.Holds = 20;
+    s.OreInv = 5;
+    s.CloakingDevice = 1;
+    s.Cloaked = 1;
+    s.Photons = 2;
+    PutShip(s);
+
+    PlayerLocation[n] = sector;
+    ShipInfo[n] = ShipInfoEntry{sector, n, ShipCloaked};
+    return p;
+}
+
+PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
+ShipRecord FileShip(uint16_t n) { return FileRecord<ShipRecord>(ShipFile, n); }
+PlanetRecord FilePlanet(uint16_t n) { return FileRecord<PlanetRecord>(PlanetFile, n); }
+void PutPlayer(const PlayerRecord &p) { PutRecord(PlayerFile, p, p.GameID); }
+void PutShip(const ShipRecord &s) { PutRecord(ShipFile, s, s.ShipID); }
+
+std::vector<StoredMessage> StoredMessages(uint16_t player)
+{
+    std::vector<StoredMessage> found;
+    MessageRecord m;
+    for (int got = MessagesFile.AcqEQ(&m, &player, MesKeyRecipient); got && m.Recipient == player;
+         got = MessagesFile.AcqNext(&m, MesKeyRecipient))
+        found.push_back({m.Text, m.Sender});
+    return found;
+}
+
+int Hazard(uint16_t sector) { return GetSector(sector).Asteroids; }
+
+void SetWarps(uint16_t sector, std::initializer_list<uint16_t> warps)
+{
+    SectorRecord rec;
+    ReadSector(sector, &rec);
+    std::memset(rec.Warp, 0, sizeof rec.Warp);
+    int slot = 0;
+    for (uint16_t w : warps)
+        rec.Warp[slot++] = w;
+    rec.Fighters = 0;
+    rec.FightOwnerID = 0;
+    rec.MinesArmid = 0;
+    rec.MineOwnerID = 0;
+    WriteSector(&rec, 1);
+}
+
+void Guard(uint16_t sector, int32_t fighters, uint16_t fighterOwner, uint8_t mines, uint16_t mineOwner)
+{
+    SectorRecord rec;
+    ReadSector(sector, &rec);
+    rec.Fighters = fighters;
+    rec.FightOwnerID = fighterOwner;
+    rec.MinesArmid = mines;
+    rec.MineOwnerID = mineOwner;
+    WriteSector(&rec, 0);
+}
+
+PlanetRecord MakePlanet(uint16_t n, const char *name, uint16_t sector)
+{
+    PlanetRecord p = FileRecord<PlanetRecord>(PlanetFile, n);
+    p.PlanetID = n;
+    p.Location = sector;
+    stzcpy(p.PlanetName, name, sizeof p.PlanetName);
+    PutRecord(PlanetFile, p, n);
+    PlanetLocation[n] = sector;
+    return p;
+}
