@@ -15,7 +15,6 @@
 #include "engine/frontmenu.h"
 #include "engine/gamerules.h"
 #include "engine/messages.h"
-#include "engine/online/pending_entry.h"
 #include "engine/online/pending_session.h"
 #include "engine/session.h"
 #include "engine/output.h"

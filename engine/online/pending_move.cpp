@@ -11,14 +11,6 @@
 #include "engine/tables.h"
 #include "host/huser.h"
 
-// Pending: death and destruction are not built yet; the ship is marked lost and the autopilot
-// stops, and the callers end the arrival.
-void ShipDestroyed()
-{
-    ScratchRecord &sc = CurrentScratch();
-    sc.FlagsA = static_cast<uint8_t>((sc.FlagsA | ShipWasDestroyed | StopAutopilot) & ~AutopilotOn);
-    TextOut.Printf("\x1b[1;36mYour %s\x1b[1;36m has been destroyed!\r\r", ShipTypeAt(CurrentShip().ShipType).ShipClass);
-}
 // Pending: the sector hazards are not built yet.
 void NavHazardCollision(SectorRecord &) {}
 // Pending: the sector hazards are not built yet.

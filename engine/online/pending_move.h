@@ -9,10 +9,11 @@
 #include "engine/channel.h"
 #include "engine/records.h"
 
-// What is built elsewhere: the rule helpers, messages, the session, the main prompt's keys, the
+// What is built elsewhere: the rule helpers, messages, destruction, the session, the main prompt's keys, the
 // help texts and the stand-ins of the main prompt's commands (the trader info sheet, the port
 // menu, the long-range scan).
 #include "engine/corporations.h"
+#include "engine/destroy.h"
 #include "engine/gamerules.h"
 #include "engine/mainmenu.h"
 #include "engine/messages.h"
@@ -22,8 +23,7 @@
 #include "engine/session.h"
 #include "engine/textindex.h"
 
-// Destruction, hazards, the Federation's starships, photon waves.
-void ShipDestroyed();
+// Hazards, the Federation's starships, photon waves.
 void NavHazardCollision(SectorRecord &sector);
 void CheckSectorQuasars();
 void SectorFighterAttack(SectorRecord &sector);

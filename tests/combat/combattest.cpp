@@ -16,7 +16,7 @@
 #include "engine/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
-#include "engine/pending_rules.h"
+#include "engine/postables.h"
 #include "engine/random.h"
 #include "host/hostapi.h"
 
