@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/access.h"
+#include "engine/arrival.h"
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/destroy.h"
@@ -216,6 +217,32 @@ TEST_F(Death, KillPlayerWithoutItsEndReturnsToTheCaller)
     EXPECT_EQ(p.KillerID, 1);
     EXPECT_EQ(p.Location, SlotClaimed);
     EXPECT_EQ(FileShip(2).Location, 0);
+}
+
+TEST_F(Death, MinesThatDestroyTheShipOnArrivalSendThePodBack)
+{
+    int a = Alice(3, 54);
+    Guard(55, 0, 0, 10, 7);   // ten foreign Armid mines: half of them always go off
+    SectorRecord sector = GetSector(55);
+    sector.Asteroids = 0;
+    sector.MinesLimpet = 0;
+    WriteSector(&sector, 0);
+    Act(a, [] {
+        pUsers[usrnum]->Ship.Shields = 0;
+        pUsers[usrnum]->Ship.Fighters = 0;
+        pUsers[usrnum]->Ship.Photons = 0;
+        ArriveInSector(54, 0);
+    });
+    std::string raw = h.raw(a);
+    std::string seen = h.take(a);
+    EXPECT_NE(seen.find("5 space mine(s) detonate near you!"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Life Support knocked out!"), std::string::npos);
+    EXPECT_NE(seen.find("Your trusty Escape Pod is functioning normally."), std::string::npos);
+    EXPECT_EQ(seen.find("done"), std::string::npos);
+    EXPECT_EQ(CountOf(raw, closing), 1);
+    EXPECT_EQ(FilePlayer(1).Location, 54);
+    EXPECT_TRUE(BitTest(FilePlayer(1).Avoided, 55 - 1));
+    ExpectEnded(a);
 }
 
 }  // namespace
