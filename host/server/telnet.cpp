@@ -1,6 +1,8 @@
 // telnet.cpp - one telnet conversation over libtelnet: options, line ends and escaping, both ways.
 #include "host/server/telnet.h"
 
+#include <cstring>
+
 #include <libtelnet.h>
 
 namespace zvhost {
@@ -64,9 +66,15 @@ void onEvent(telnet_t *t, telnet_event_t *ev, void *user) {
             setWidth(tc->ch, (b[0] << 8) | b[1]);
         }
         break;
-    case TELNET_EV_ERROR:
-        if (ev->error.errcode == TELNET_EPROTOCOL || ev->error.errcode == TELNET_ENOMEM) tc->broken = true;
+    case TELNET_EV_ERROR: {
+        // libtelnet may report codes outside its own enumeration; read the raw value so that an
+        // unknown code is merely ignored instead of being loaded as an invalid enumerator.
+        int code;
+        static_assert(sizeof(code) == sizeof(ev->error.errcode));
+        std::memcpy(&code, &ev->error.errcode, sizeof code);
+        if (code == static_cast<int>(TELNET_EPROTOCOL) || code == static_cast<int>(TELNET_ENOMEM)) tc->broken = true;
         break;
+    }
     default:
         break;
     }
