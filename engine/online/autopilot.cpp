@@ -6,6 +6,7 @@
 #include "engine/msgfile.h"
 #include "engine/online/pending_move.h"
 #include "engine/output.h"
+#include "engine/portmenu.h"
 #include "engine/prompts.h"
 #include "engine/route.h"
 #include "engine/sectordisplay.h"

@@ -12,6 +12,7 @@
 #include "engine/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/pending_session.h"
+#include "engine/portmenu.h"
 #include "engine/prompts.h"
 #include "engine/route.h"
 #include "engine/session.h"

@@ -9,9 +9,9 @@
 #include "engine/channel.h"
 #include "engine/records.h"
 
-// What is built elsewhere: the rule helpers, messages, destruction, the session, the main prompt's keys, the
-// help texts and the stand-ins of the main prompt's commands (the trader info sheet, the port
-// menu, the long-range scan).
+// What is built elsewhere: the rule helpers, messages, destruction, the session, the main
+// prompt's keys, the help texts and the stand-ins of the main prompt's commands (the trader info
+// sheet, the long-range scan).
 #include "engine/corporations.h"
 #include "engine/destroy.h"
 #include "engine/gamerules.h"

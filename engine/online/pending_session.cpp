@@ -39,8 +39,6 @@ void MineScan() {}
 void LandOnPlanet(int16_t) {}
 // Pending: port construction is not built yet.
 void ConstructStarbase() {}
-// Pending: the port menu is not built yet.
-void PortMenu() {}
 // Pending: beacons are not built yet.
 void LaunchMarkerBeacon() {}
 // Pending: the scanners are not built yet.

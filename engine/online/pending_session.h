@@ -40,7 +40,6 @@ void JettisonCargo();
 void MineScan();
 void LandOnPlanet(int16_t reentry);
 void ConstructStarbase();
-void PortMenu();
 void LaunchMarkerBeacon();
 void LongRangeScan();
 void CorpMenu();
