@@ -122,6 +122,8 @@ void global(const char *rest) {
     clrprf();
 }
 
+constexpr long kMaxOutputTest = 1L << 20;
+
 int command(char c) {
     switch (c) {
     case 'X':
@@ -151,6 +153,7 @@ int command(char c) {
     case 'S': prf("status=%d flags=%u\r", status, usrptr->flags); break;
     case 'O': {
         long n = cncint();
+        if (n > kMaxOutputTest) n = kMaxOutputTest; // typed input (and the fuzzer) can ask for anything
         for (long i = 0; i < n; ++i) prf("%c", 'a' + static_cast<int>(i % 26));
         send();
         break;
