@@ -18,10 +18,6 @@ constexpr int DeathsBeforeNoPod = 2;       // a loss after this many today is de
 
 struct ShipInfoEntry;
 
-// The sysop's event types reported here.
-constexpr int EventShipDestroyed = 5;      // value: the ship's number
-constexpr int EventPlayerDeath = 6;        // value: the player's number
-
 // Shared by the module and the maintenance program.
 
 // Counts a loss of the player's ship today (the host's date).

@@ -8,7 +8,7 @@
 #include "engine/debughooks.h"
 #include "engine/logs.h"
 #include "engine/msgfile.h"
-#include "engine/pending_text.h"
+#include "engine/ownership.h"
 #include "engine/prompts.h"
 #include "host/hmodule.h"
 #include "host/huser.h"
@@ -30,7 +30,7 @@ uint16_t NEWINDEX[MaxSectors + 1];
 
 bool IsSector(int s) { return s >= 1 && s <= static_cast<int>(MapSectors()); }
 
-ScratchRecord *CurrentScratch() {
+ScratchRecord *LiveScratch() {
     if (!SCRATCH || !IsChannel(usrnum)) return nullptr;
     return &SCRATCH[usrnum];
 }
@@ -77,7 +77,7 @@ int FillRow(uint16_t sector, const uint16_t warps[6]) {
 }
 
 bool IsTerse() {
-    ScratchRecord *sc = CurrentScratch();
+    ScratchRecord *sc = LiveScratch();
     return sc && (sc->FlagsB & Terse);
 }
 
@@ -122,7 +122,7 @@ void SetSectorWarps(const SectorRecord &sector) {
 
 int FindRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided) {
     (void)verbose;
-    ScratchRecord *sc = CurrentScratch();
+    ScratchRecord *sc = LiveScratch();
     unsigned sectors = MapSectors();
     if (!IsSector(from) || !IsSector(to)) {
         ClearRoute();
@@ -189,7 +189,7 @@ int FindRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided) {
 }
 
 int CalcRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided) {
-    ScratchRecord *sc = CurrentScratch();
+    ScratchRecord *sc = LiveScratch();
     if (sc) sc->CourseHops = 0;
     bool talk = verbose && !IsTerse();
     if (talk) {

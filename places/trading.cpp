@@ -11,7 +11,7 @@
 #include "engine/gamerules.h"
 #include "engine/logs.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending_port.h"
+#include "engine/online/pending.h"
 #include "engine/ownership.h"
 #include "engine/postables.h"
 #include "engine/prompts.h"

@@ -3,13 +3,20 @@
 #include "engine/arrival.h"
 
 #include "engine/access.h"
+#include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/delivery.h"
+#include "engine/destroy.h"
+#include "engine/gamerules.h"
 #include "engine/logs.h"
+#include "engine/messages.h"
 #include "engine/movement.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending_move.h"
+#include "engine/online/pending.h"
 #include "engine/output.h"
+#include "engine/ownership.h"
+#include "engine/pending.h"
+#include "engine/postables.h"
 #include "engine/prompts.h"
 #include "engine/random.h"
 #include "engine/ranks.h"
@@ -255,7 +262,7 @@ int16_t ArriveInSector(uint16_t from, int16_t byTransWarp)
     if (ShipLost()) return 0;
     FerrengiHail();
     if (ShipLost()) return 0;
-    TriggerProEvent(1, s);
+    TriggerProEvent(EventSectorEntry, s);
     return 0;
 }
 

@@ -3,13 +3,18 @@
 
 #include "engine/debughooks.h"
 #include "engine/delivery.h"
+#include "engine/gamerules.h"
+#include "engine/mainmenu.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending_move.h"
+#include "engine/online/pending.h"
 #include "engine/output.h"
+#include "engine/ownership.h"
 #include "engine/portmenu.h"
+#include "engine/postables.h"
 #include "engine/prompts.h"
 #include "engine/route.h"
 #include "engine/sectordisplay.h"
+#include "engine/textindex.h"
 #include "host/huser.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/config.h"
 #include "engine/movement.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending_move.h"
+#include "engine/ownership.h"
 #include "engine/prompts.h"
 #include "engine/route.h"
 

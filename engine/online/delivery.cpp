@@ -5,11 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "engine/access.h"
 #include "engine/channel.h"
+#include "engine/debughooks.h"
+#include "engine/messages.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
-#include "engine/online/pending_frame.h"
+#include "engine/online/pending.h"
 #include "engine/output.h"
+#include "engine/postables.h"
 #include "engine/route.h"
 #include "host/hostapi.h"
 

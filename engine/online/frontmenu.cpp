@@ -9,7 +9,7 @@
 #include "engine/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
-#include "engine/online/pending_session.h"
+#include "engine/online/pending.h"
 #include "engine/prompts.h"
 #include "engine/random.h"
 #include "engine/session.h"

@@ -5,9 +5,11 @@
 // status call switches into it again. Text waiting in the output buffer leaves at every switch.
 #include "engine/online/hyperspace.h"
 
+#include "engine/access.h"
+#include "engine/debughooks.h"
+#include "engine/logs.h"
 #include "engine/module.h"
 #include "engine/online/hsswitch.h"
-#include "engine/online/pending_frame.h"
 #include "engine/output.h"
 #include "engine/prompts.h"
 #include "host/hostapi.h"

@@ -5,16 +5,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/arrival.h"
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/debughooks.h"
 #include "engine/delivery.h"
 #include "engine/module.h"
+#include "engine/movement.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending_session.h"
+#include "engine/online/pending.h"
 #include "engine/portmenu.h"
+#include "engine/postables.h"
 #include "engine/prompts.h"
 #include "engine/route.h"
+#include "engine/sectordisplay.h"
 #include "engine/session.h"
 #include "engine/tables.h"
 #include "engine/textindex.h"

@@ -4,11 +4,18 @@
 #include <cstring>
 
 #include "engine/channel.h"
+#include "engine/config.h"
+#include "engine/debughooks.h"
 #include "engine/delivery.h"
+#include "engine/frontmenu.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
-#include "engine/online/pending_frame.h"
+#include "engine/online/pending.h"
 #include "engine/output.h"
+#include "engine/ownership.h"
+#include "engine/postables.h"
+#include "engine/session.h"
+#include "engine/startup.h"
 #include "host/hostapi.h"
 
 int16_t Aggressive = 0;

@@ -6,7 +6,7 @@
 #include "engine/config.h"
 #include "engine/msgfile.h"
 #include "engine/gamerules.h"
-#include "engine/online/pending_port.h"
+#include "engine/online/pending.h"
 #include "engine/ownership.h"
 #include "engine/prompts.h"
 #include "engine/sectordisplay.h"

@@ -6,8 +6,11 @@
 
 #include "engine/access.h"
 #include "engine/config.h"
+#include "engine/corporations.h"
+#include "engine/gamerules.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending_move.h"
+#include "engine/ownership.h"
+#include "engine/postables.h"
 #include "engine/prompts.h"
 #include "engine/ranks.h"
 #include "engine/route.h"

@@ -6,7 +6,7 @@
 #include "engine/config.h"
 #include "engine/delivery.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending_port.h"
+#include "engine/online/pending.h"
 #include "engine/ownership.h"
 #include "engine/output.h"
 #include "engine/portmenu.h"

@@ -4,7 +4,7 @@
 
 #include "engine/access.h"
 #include "engine/channel.h"
-#include "engine/online/pending_move.h"
+#include "engine/postables.h"
 #include "engine/random.h"
 #include "tests/move/movetest.h"
 

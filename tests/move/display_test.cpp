@@ -9,7 +9,7 @@
 #include "engine/btrieve.h"
 #include "engine/channel.h"
 #include "engine/config.h"
-#include "engine/online/pending_move.h"
+#include "engine/postables.h"
 #include "tests/move/movetest.h"
 
 namespace {

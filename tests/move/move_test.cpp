@@ -8,7 +8,7 @@
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/movement.h"
-#include "engine/online/pending_move.h"
+#include "engine/postables.h"
 #include "engine/route.h"
 #include "tests/move/movetest.h"
 

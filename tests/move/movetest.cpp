@@ -17,7 +17,7 @@
 #include "engine/movement.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
-#include "engine/online/pending_move.h"
+#include "engine/postables.h"
 #include "engine/prompts.h"
 #include "engine/sectordisplay.h"
 #include "host/hostapi.h"

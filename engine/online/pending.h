@@ -1,0 +1,108 @@
+// pending.h - what the module calls of parts of the game that are not built yet, grouped by the
+// part that will fill each.
+//
+// engine/online/pending.cpp does the least harmless thing for each until its own part lands; the
+// declaration then moves to that part's header.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/records.h"
+
+// The sysop's cheat keys of the main prompt.
+void SysopCheatKey(uint8_t key);
+
+// The universe tick and the Federation's starships.
+void UniverseTick();
+void MoveFedShip(int ship, uint16_t target);
+
+// Sector hazards and scanners.
+void NavHazardCollision(SectorRecord &sector);
+void CheckSectorQuasars();
+void SectorFighterAttack(SectorRecord &sector);
+void FedShipAttack();
+void OfferLimpetRemoval();
+void LaunchEtherProbe();
+void LongRangeScan();
+
+// Status screens and ship controls.
+void ToggleInterdictor();
+void JettisonCargo();
+void ShowGameStatus();
+
+// The ship's computer (its course plot is built: engine/courseplot.h).
+void ComputerMenu();
+void PortReport();
+void TraderRankings(int16_t noPrompts);
+
+// Photon missiles: the wave a sector is in, 0 for none.
+int16_t PhotonActive(uint16_t sector, int channel);
+
+// The trader info sheet.
+void ShowTraderInfo();
+
+// The TransWarp jump (0 when the drive is not used, and the Move command plots a course) and the
+// tractor beam.
+int16_t TransWarpJump(uint16_t target);
+void TowControl();
+
+// The Federation ports, thievery, port construction and the port assault.
+void BuyAtPortZero(PortRecord *port, int16_t showScreen);
+void Thievery(int16_t port);
+void ConstructStarbase();
+void AttackPort();
+
+// The StarDock's places.
+void ShipyardsMenu();
+void HardwareEmporium();
+void LibramUniversitatus();
+void SinglesBar();
+void GalacticBank();
+void CinePlex();
+void FedPoliceHQ();
+void Underground();
+
+// Beacons, Genesis torpedoes and mines.
+void MineControl();
+void LaunchMarkerBeacon();
+void LaunchGenesisTorpedo();
+
+// Transporters.
+void TransportToShip();
+
+// The tavern: its files, its writers' locks held by a channel, the place itself.
+void OpenTavernFiles();
+void CloseTavernFiles();
+void ReleaseTavernLocks();
+void Tavern();
+
+// Corporations, and the corporation ranking's lock: the channel that holds it, 5000 when free.
+void CorpMenu();
+extern uint16_t RankingLock;
+
+// Deployed fighters and their tolls (0: no toll paid), mine scans.
+void DropTakeFighters();
+void DeployedFighterScan();
+void MineScan();
+int16_t PayFighterToll();
+
+// Landing on a planet, from the main prompt (0) or on entering the game landed (1).
+void LandOnPlanet(int16_t reentry);
+
+// The Ferrengi and the aliens.
+void FerrengiHail();
+void AlienAmbush();
+void FerrengiAttack(int slot, int16_t strong, int16_t announce);
+void FerrengiBoardingTimer();
+
+// The Attack command and the attack on a sector's fighters.
+void AttackMenu();
+void AttackSectorFighters(SectorRecord &sector);
+
+// The sysop editor, its game lock (0: Open) and the custom definitions.
+void InitPro();
+void ClosePro();
+void ProHangup();
+int16_t CheckGameLock(int16_t flag);
+int16_t ProModsActive();
+void ProEditorMenu();
