@@ -2,10 +2,13 @@
 // that will fill each.
 #include "engine/online/pending.h"
 
+#include "engine/msgfile.h"
 #include "host/hmodule.h"
 
+void ShowNotAvailable() { TextOut.Printf("\r\e[0;32mSorry, that is not available at this time.\r"); }
+
 // Pending: the sysop's cheat keys are not built yet.
-void SysopCheatKey(uint8_t) {}
+void SysopCheatKey(uint8_t) { ShowNotAvailable(); }
 
 // Pending: the universe tick is not built yet; it only re-arms itself.
 void UniverseTick() { rtkick(60, UniverseTick); }
@@ -23,70 +26,70 @@ void FedShipAttack() {}
 // Pending: the sector hazards are not built yet.
 void OfferLimpetRemoval() {}
 // Pending: the scanners are not built yet.
-void LaunchEtherProbe() {}
+void LaunchEtherProbe() { ShowNotAvailable(); }
 // Pending: the scanners are not built yet.
-void LongRangeScan() {}
+void LongRangeScan() { ShowNotAvailable(); }
 
 // Pending: the ship controls are not built yet.
-void ToggleInterdictor() {}
+void ToggleInterdictor() { ShowNotAvailable(); }
 // Pending: the ship controls are not built yet.
-void JettisonCargo() {}
+void JettisonCargo() { ShowNotAvailable(); }
 // Pending: the status screens are not built yet.
-void ShowGameStatus() {}
+void ShowGameStatus() { ShowNotAvailable(); }
 
 // Pending: the ship's computer is not built yet.
-void ComputerMenu() {}
+void ComputerMenu() { ShowNotAvailable(); }
 // Pending: the ship's computer is not built yet.
-void PortReport() {}
+void PortReport() { ShowNotAvailable(); }
 // Pending: the ship's computer is not built yet.
-void TraderRankings(int16_t) {}
+void TraderRankings(int16_t) { ShowNotAvailable(); }
 
 // Pending: photon missiles are not built yet; no wave anywhere.
 int16_t PhotonActive(uint16_t, int) { return 0; }
 
 // Pending: the trader info sheet is not built yet.
-void ShowTraderInfo() {}
+void ShowTraderInfo() { ShowNotAvailable(); }
 
 // Pending: the TransWarp drive is not built yet; no jump is offered.
 int16_t TransWarpJump(uint16_t) { return 0; }
 // Pending: towing is not built yet.
-void TowControl() {}
+void TowControl() { ShowNotAvailable(); }
 
 // Pending: the Federation ports are not built yet.
-void BuyAtPortZero(PortRecord *, int16_t) {}
+void BuyAtPortZero(PortRecord *, int16_t) { ShowNotAvailable(); }
 // Pending: thievery is not built yet.
-void Thievery(int16_t) {}
+void Thievery(int16_t) { ShowNotAvailable(); }
 // Pending: port construction is not built yet.
-void ConstructStarbase() {}
+void ConstructStarbase() { ShowNotAvailable(); }
 // Pending: the port assault is not built yet.
-void AttackPort() {}
+void AttackPort() { ShowNotAvailable(); }
 
 // Pending: the shipyards are not built yet.
-void ShipyardsMenu() {}
+void ShipyardsMenu() { ShowNotAvailable(); }
 // Pending: the Hardware Emporium is not built yet.
-void HardwareEmporium() {}
+void HardwareEmporium() { ShowNotAvailable(); }
 // Pending: the library is not built yet.
-void LibramUniversitatus() {}
+void LibramUniversitatus() { ShowNotAvailable(); }
 // Pending: the bar is not built yet.
-void SinglesBar() {}
+void SinglesBar() { ShowNotAvailable(); }
 // Pending: the bank is not built yet.
-void GalacticBank() {}
+void GalacticBank() { ShowNotAvailable(); }
 // Pending: the CinePlex is not built yet.
-void CinePlex() {}
+void CinePlex() { ShowNotAvailable(); }
 // Pending: the police station is not built yet.
-void FedPoliceHQ() {}
+void FedPoliceHQ() { ShowNotAvailable(); }
 // Pending: the underground is not built yet.
-void Underground() {}
+void Underground() { ShowNotAvailable(); }
 
 // Pending: mines are not built yet.
-void MineControl() {}
+void MineControl() { ShowNotAvailable(); }
 // Pending: beacons are not built yet.
-void LaunchMarkerBeacon() {}
+void LaunchMarkerBeacon() { ShowNotAvailable(); }
 // Pending: Genesis torpedoes are not built yet.
-void LaunchGenesisTorpedo() {}
+void LaunchGenesisTorpedo() { ShowNotAvailable(); }
 
 // Pending: transporters are not built yet.
-void TransportToShip() {}
+void TransportToShip() { ShowNotAvailable(); }
 
 // Pending: the tavern is not built yet.
 void OpenTavernFiles() {}
@@ -95,24 +98,31 @@ void CloseTavernFiles() {}
 // Pending: the tavern is not built yet.
 void ReleaseTavernLocks() {}
 // Pending: the tavern is not built yet.
-void Tavern() {}
+void Tavern() { ShowNotAvailable(); }
 
 // Pending: corporations are not built yet.
-void CorpMenu() {}
+void CorpMenu() { ShowNotAvailable(); }
 // Pending: the corporation ranking is not built yet; its lock is never taken.
 uint16_t RankingLock = NoChannel;
 
 // Pending: deployed fighters are not built yet.
-void DropTakeFighters() {}
+void DropTakeFighters() { ShowNotAvailable(); }
 // Pending: deployed fighters are not built yet.
-void DeployedFighterScan() {}
+void DeployedFighterScan() { ShowNotAvailable(); }
 // Pending: deployed mines are not built yet.
-void MineScan() {}
+void MineScan() { ShowNotAvailable(); }
 // Pending: deployed fighters' tolls are not built yet; no toll is paid.
-int16_t PayFighterToll() { return 0; }
+int16_t PayFighterToll()
+{
+    ShowNotAvailable();
+    return 0;
+}
 
-// Pending: landing is not built yet.
-void LandOnPlanet(int16_t) {}
+// Pending: landing is not built yet; a trader who enters the game landed stays in his ship.
+void LandOnPlanet(int16_t reentry)
+{
+    if (!reentry) ShowNotAvailable();
+}
 
 // Pending: the Ferrengi and aliens are not built yet.
 void FerrengiHail() {}
@@ -124,9 +134,9 @@ void FerrengiAttack(int, int16_t, int16_t) {}
 void FerrengiBoardingTimer() { rtkick(5, FerrengiBoardingTimer); }
 
 // Pending: the attack command is not built yet.
-void AttackMenu() {}
+void AttackMenu() { ShowNotAvailable(); }
 // Pending: the attack on sector fighters is not built yet.
-void AttackSectorFighters(SectorRecord &) {}
+void AttackSectorFighters(SectorRecord &) { ShowNotAvailable(); }
 
 // Pending: the sysop subsystem is not built yet.
 void InitPro() {}
@@ -139,4 +149,4 @@ int16_t CheckGameLock(int16_t) { return 0; }
 // Pending: the custom definitions are not built yet.
 int16_t ProModsActive() { return 0; }
 // Pending: the sysop editor is not built yet.
-void ProEditorMenu() {}
+void ProEditorMenu() { ShowNotAvailable(); }

@@ -2,12 +2,16 @@
 // part that will fill each.
 //
 // engine/online/pending.cpp does the least harmless thing for each until its own part lands; the
-// declaration then moves to that part's header.
+// declaration then moves to that part's header. A command or place a player chooses shows him
+// ShowNotAvailable; timers, hooks and events stay silent.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/records.h"
+
+// The one notice of a command or place that this ship or port does not offer yet.
+void ShowNotAvailable();
 
 // The sysop's cheat keys of the main prompt.
 void SysopCheatKey(uint8_t key);
