@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <regex>
+#include <string>
 
 #include "engine/config.h"
 #include "engine/logs.h"
@@ -129,8 +129,11 @@ TEST(GameLog, EachEventIsOneTimedLineInTheDataDirectory)
     GameLog("%s hit a mine", "Spock");
     GameLog("%s", std::string(150, 'q').c_str());
     std::string log = ReadFileBytes("gamedata/QRNZV.LOG");
-    std::regex shape("\\d\\d:\\d\\d:\\d\\d Spock hit a mine\n\\d\\d:\\d\\d:\\d\\d q{100}\n");
-    EXPECT_TRUE(std::regex_match(log, shape)) << log;
+    // Every digit of the time stamps read as 9: the lines' shape.
+    std::string shape = log;
+    for (char &c : shape)
+        if (c >= '0' && c <= '9') c = '9';
+    EXPECT_EQ(shape, "99:99:99 Spock hit a mine\n99:99:99 " + std::string(100, 'q') + "\n") << log;
 }
 
 } // namespace

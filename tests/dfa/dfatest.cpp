@@ -2,6 +2,7 @@
 #include "host/hmodule.h"
 #include "tests/dfa/dfatest.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -33,11 +34,11 @@ FixRec Fix(uint16_t num, const char *name, int16_t small, uint16_t group, int32_
     FixRec r;
     std::memset(&r, 0, sizeof r);
     r.num = num;
-    std::strncpy(r.name, name, sizeof r.name);
+    std::memcpy(r.name, name, std::min(std::strlen(name), sizeof r.name));   // a full field has no NUL
     r.small = small;
     r.group = group;
     r.big = big;
-    std::strncpy(r.code, code, sizeof r.code);
+    std::memcpy(r.code, code, std::min(std::strlen(code), sizeof r.code));
     return r;
 }
 

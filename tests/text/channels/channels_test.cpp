@@ -2,6 +2,7 @@
 // read interrupted by another player's text, and two channels asking for courses at once.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,9 +26,12 @@ namespace {
 
 std::vector<std::string> Events;  // what the channels did, in the order they did it
 
-void Note(const char *fmt, int a, int b) {
+[[gnu::format(printf, 1, 2)]] void Note(const char *fmt, ...) {
     char text[80];
-    std::snprintf(text, sizeof text, fmt, a, b);
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
     Events.push_back(text);
 }
 
