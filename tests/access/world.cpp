@@ -14,6 +14,7 @@
 #include "engine/btrieve.h"
 #include "host/hdfa.h"
 #include "host/htime.h"
+#include "tests/support/records.h"
 #include "tools/mcvc/mcvc.h"
 #include "tools/qrnzvnew/world.h"
 #include "tools/qrnzvnew/worldfiles.h"
@@ -157,19 +158,6 @@ void WriteFileBytes(const std::string &path, const std::string &bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
-
-namespace {
-
-template <typename Rec>
-Rec FileRecord(const CBtrieveFile &file, uint16_t n)
-{
-    Rec r;
-    std::memset(&r, 0, sizeof r);
-    EXPECT_TRUE(file.AcqEQ(&r, &n, 0)) << "record " << n;
-    return r;
-}
-
-} // namespace
 
 PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
 ShipRecord FileShip(uint16_t n) { return FileRecord<ShipRecord>(ShipFile, n); }

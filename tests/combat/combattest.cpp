@@ -19,6 +19,8 @@
 #include "engine/postables.h"
 #include "engine/random.h"
 #include "host/hostapi.h"
+#include "tests/support/game.h"
+#include "tests/support/records.h"
 
 std::function<void()> TestAction;
 
@@ -36,31 +38,16 @@ void Play(uint16_t n)
     LoadPlayer(n, &block.Player);
     LoadShip(block.Player.ShipID, &block.Ship);
     std::memset(&SCRATCH[usrnum], 0, sizeof SCRATCH[usrnum]);
-    InGame[usrnum] = 1;
-    HSBeginChar();
-    for (;;) {
-        SetAtPrompt(1);
-        TextOut.Printf("prompt>");
-        uint8_t k = GetKey(1);
-        SetAtPrompt(0);
-        if (k == 235) {
-            TextOut.Printf("<235>");
-            continue;
-        }
-        if (k == 'q')
-            break;
+    PlayAtTestPrompt([](uint8_t k) {
         if (k == 'd') {
             if (TestAction)
                 TestAction();
             ActionsDone++;
             TextOut.Printf("done\r");
-            continue;
+            return;
         }
         PrintKey(k);
-    }
-    InGame[usrnum] = 0;
-    HSEndChar();
-    TextOut.Printf("left\r");
+    });
 }
 
 void TestMenu()
@@ -75,41 +62,11 @@ void TestMenu()
     }
 }
 
-// The position tables, for a world whose start-up does not make them.
-void EnsurePositionTables()
-{
-    if (!PlayerLocation)
-        PlayerLocation = static_cast<uint16_t *>(AllocZeroed(sizeof(uint16_t) * (Cfg.Users + 1u)));
-    if (!ShipInfo)
-        ShipInfo = static_cast<ShipInfoEntry *>(AllocZeroed(sizeof(ShipInfoEntry) * (Cfg.Ships + 1u)));
-    if (!PlanetLocation)
-        PlanetLocation = static_cast<uint16_t *>(AllocZeroed(sizeof(uint16_t) * (Cfg.Planets + 1u)));
-}
-
-template <typename Rec>
-Rec FileRecord(const CBtrieveFile &file, uint16_t n)
-{
-    Rec r;
-    std::memset(&r, 0, sizeof r);
-    EXPECT_TRUE(file.AcqEQ(&r, &n, 0)) << "record " << n;
-    return r;
-}
-
-template <typename Rec>
-void PutRecord(const CBtrieveFile &file, const Rec &rec, uint16_t n)
-{
-    Rec old;
-    ASSERT_TRUE(file.AcqEQ(&old, &n, 0)) << "record " << n;
-    ASSERT_TRUE(file.Update(&rec));
-}
-
 }  // namespace
 
 CombatTest::CombatTest() : h({.channels = 4, .dir = GameDir()})
 {
-    h.start(_init__qrnzv);
-    HSInit(nullptr, TestMenu, LogonNotice, nullptr);
-    h.waitReady();
+    StartModule(h, TestMenu);
     EnsurePositionTables();
     ClearScriptedRandom();
     TestAction = nullptr;
@@ -123,8 +80,7 @@ CombatTest::~CombatTest()
 
 int CombatTest::Play(const std::string &userid, uint16_t n)
 {
-    int ch = h.logon(userid);
-    h.type(ch, "Z");
+    int ch = EnterModule(h, userid);
     h.type(ch, "play " + std::to_string(n));
     h.clear(ch);
     return ch;

@@ -16,7 +16,7 @@
 
 #include "engine/records.h"
 #include "host/server/harness.h"
-#include "tests/frame/frametest.h"   // GameDir, CountOf
+#include "tests/support/support.h"   // GameDir, CountOf
 
 class CombatTest : public testing::Test {
 protected:

@@ -1,13 +1,9 @@
 // entrytest.cpp - worlds for the entry tests, their edits, the harness and the entry menu.
 #include "tests/entry/entrytest.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/access.h"
 #include "engine/btrieve.h"
@@ -20,6 +16,8 @@
 #include "host/hdfa.h"
 #include "host/hinput.h"
 #include "host/huser.h"
+#include "tests/support/game.h"
+#include "tests/support/records.h"
 
 namespace fs = std::filesystem;
 
@@ -48,51 +46,16 @@ void EntryMenu()
     }
 }
 
-template <typename R>
-void EditStored(const std::string &path, uint16_t n, const std::function<void(R &)> &edit)
-{
-    dfablk *blk = dfaOpen(path.c_str(), sizeof(R), nullptr);
-    ASSERT_NE(blk, nullptr) << path;
-    R r{};
-    ASSERT_EQ(dfaAcqLock(&r, &n, 0, DFA_GETEQ, 0), 1) << path << " #" << n;
-    edit(r);
-    EXPECT_EQ(dfaUpdate(&r), 1);
-    dfaClose(blk);
-}
-
-template <typename R>
-R FromFile(const CBtrieveFile &file, uint16_t n)
-{
-    R r{};
-    EXPECT_EQ(file.AcqEQ(&r, &n, 0), 1) << "record #" << n;
-    return r;
-}
-
-std::string Slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 void EntryTest::MakeWorld(const WorldSize &size)
 {
     if (startDir_.empty()) startDir_ = fs::current_path().string();
     if (!dir_.empty()) fs::remove_all(dir_);
-    char tmpl[] = "/tmp/zventry.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    std::string cmd = std::string(ZV_QRNZVNEW) + " --dir " + dir_ + " --force --sectors 100 --seed 7" +
-                      " --users " + std::to_string(size.users) + " --ships " + std::to_string(size.ships) +
-                      " --planets " + std::to_string(size.planets) + (size.homePlanets ? " --home-planets" : "") +
-                      " --mcv " + ZV_MCV_FILE + " >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::string bytes = ReadFile("QRNZV.CFG");
-    ASSERT_EQ(bytes.size(), sizeof cfg_);
-    std::memcpy(&cfg_, bytes.data(), sizeof cfg_);
+    dir_ = NewWorld("--sectors 100 --seed 7 --users " + std::to_string(size.users) + " --ships " +
+                    std::to_string(size.ships) + " --planets " + std::to_string(size.planets) +
+                    (size.homePlanets ? " --home-planets" : ""));
+    cfg_ = ReadConfigFile(dir_);
 }
 
 void EntryTest::TearDown()
@@ -106,11 +69,8 @@ void EntryTest::TearDown()
 
 void EntryTest::EditConfig(const std::function<void(Config &)> &edit) const
 {
-    Config c = cfg_;
-    edit(c);
-    const_cast<Config &>(cfg_) = c;
-    std::ofstream(Path("QRNZV.CFG"), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char *>(&c), sizeof c);
+    EditConfigFile(dir_, edit);
+    const_cast<Config &>(cfg_) = ReadConfigFile(dir_);
 }
 
 void EntryTest::EditPlayer(uint16_t n, const std::function<void(PlayerRecord &)> &edit) const
@@ -183,20 +143,10 @@ void EntryTest::Start(zvh::HarnessOptions opt, bool frontMenu)
 {
     opt.dir = dir_;
     h_ = std::make_unique<zvh::Harness>(opt);
-    h_->start(_init__qrnzv);
-    if (!frontMenu) HSInit(nullptr, EntryMenu, LogonNotice, nullptr);
-    h_->waitReady();
+    StartModule(*h_, frontMenu ? nullptr : EntryMenu);
 }
 
-int EntryTest::FrontMenuCaller(const std::string &userid)
-{
-    int ch = h_->logon(userid);
-    h_->type(ch, "Z");
-    for (int i = 0; i < 4 && !Has(h_->text(ch), "(T,I,H,"); ++i) h_->keys(ch, "\r");
-    EXPECT_TRUE(Has(h_->text(ch), "(T,I,H,")) << h_->text(ch);
-    h_->clear(ch);
-    return ch;
-}
+int EntryTest::FrontMenuCaller(const std::string &userid) { return ::FrontMenuCaller(*h_, userid); }
 
 int EntryTest::Caller(const std::string &userid, const zvh::LogonOptions &o)
 {
@@ -237,7 +187,7 @@ int EntryTest::MakeTrader(const std::string &userid, const std::string &shipName
     return ch;
 }
 
-PlayerRecord EntryTest::FilePlayer(uint16_t n) const { return FromFile<PlayerRecord>(PlayerFile, n); }
-ShipRecord EntryTest::FileShip(uint16_t n) const { return FromFile<ShipRecord>(ShipFile, n); }
-PlanetRecord EntryTest::FilePlanet(uint16_t n) const { return FromFile<PlanetRecord>(PlanetFile, n); }
+PlayerRecord EntryTest::FilePlayer(uint16_t n) const { return FileRecord<PlayerRecord>(PlayerFile, n); }
+ShipRecord EntryTest::FileShip(uint16_t n) const { return FileRecord<ShipRecord>(ShipFile, n); }
+PlanetRecord EntryTest::FilePlanet(uint16_t n) const { return FileRecord<PlanetRecord>(PlanetFile, n); }
 PlayerRecord &EntryTest::Live(int ch) const { return pUsers[ch]->Player; }

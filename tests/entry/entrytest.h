@@ -16,8 +16,7 @@
 #include "engine/configrec.h"
 #include "engine/records.h"
 #include "host/server/harness.h"
-
-inline bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+#include "tests/support/support.h"   // Has
 
 struct WorldSize {
     int users = 10;

@@ -29,7 +29,7 @@ protected:
     }
     int Player(const std::string &userid, int number)
     {
-        int ch = Enter(h, userid);
+        int ch = EnterModule(h, userid);
         h.type(ch, "play " + std::to_string(number));
         h.clear(ch);
         return ch;
@@ -159,7 +159,7 @@ TEST_F(Delivery, AHostMessageForAPlayerInTheGameCarriesTheHostsHeaderNotTheFeder
 
 TEST_F(Delivery, EndingAnotherPlayersGameSavesHisScreenAndDropsHisCoroutine)
 {
-    int a = Enter(h, "alice");
+    int a = EnterModule(h, "alice");
     int b = Player("bob", 2);
     h.keys(b, "h");                      // busy in a haggle: texts queue
     Deliver(2, "you were hit\r");
@@ -186,7 +186,7 @@ TEST_F(Delivery, EndingAnotherPlayersGameSavesHisScreenAndDropsHisCoroutine)
 
 TEST_F(Delivery, APlayerWhoEndsHisOwnGameRunsOnUntilHeLeavesTheCoroutine)
 {
-    int a = Enter(h, "alice");
+    int a = EnterModule(h, "alice");
     std::string closing = OptionFile.GetMsgBlk(59);
     h.type(a, "destroyed 5");
     h.keys(a, "x");
@@ -220,7 +220,7 @@ TEST_F(Delivery, ATimerThatEndsAPlayersGameDropsHisParkedCoroutine)
 
 TEST_F(Delivery, TheKeyHistoryHoldsTheLast128KeysAndHidesPasswords)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     h.type(ch, "keys 130");
     std::string keys;
     for (int i = 0; i < 130; i++)

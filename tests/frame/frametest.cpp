@@ -48,31 +48,16 @@ void PrintKey(uint8_t k)
 
 void Play(int player)
 {
-    InGame[usrnum] = 1;
     LivePlayerOf(static_cast<uint16_t>(player));
     pUsers[usrnum]->Player.Location = 1;
-    HSBeginChar();
-    for (;;) {
-        SetAtPrompt(1);
-        TextOut.Printf("prompt>");
-        uint8_t k = GetKey(1);
-        SetAtPrompt(0);
-        if (k == 235) {
-            TextOut.Printf("<235>");
-            continue;
-        }
-        if (k == 'q')
-            break;
+    PlayAtTestPrompt([](uint8_t k) {
         if (k == 'h') {
             TextOut.Printf("haggle?");
             PrintKey(GetKey(1));
-            continue;
+            return;
         }
         PrintKey(k);
-    }
-    InGame[usrnum] = 0;
-    HSEndChar();
-    TextOut.Printf("left\r");
+    });
 }
 
 void RunCommand(const char *line)
@@ -180,16 +165,6 @@ void CountResume()
 
 void StartFrame(zvh::Harness &h)
 {
-    h.start(_init__qrnzv);
     Resumes.assign(static_cast<size_t>(nterms), 0);
-    HSInit(CountResume, TestMenu, LogonNotice, nullptr);
-    h.waitReady();
-}
-
-int Enter(zvh::Harness &h, const std::string &userid, const zvh::LogonOptions &o)
-{
-    int ch = h.logon(userid, o);
-    h.type(ch, "Z");
-    h.clear(ch);
-    return ch;
+    StartModule(h, TestMenu, CountResume);
 }

@@ -20,27 +20,18 @@
 //   exit           ends the coroutine
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "host/server/harness.h"
-
-// A fresh game directory: a copy of a small world of the world builder, its message file
-// compiled with `edits` applied to the shipped source (each a pair: a line as the source has it, and
-// its replacement).
-std::string GameDir(const std::vector<std::pair<std::string, std::string>> &edits = {});
+#include "tests/support/game.h"      // EnterModule: a user who enters the test menu
+#include "tests/support/support.h"   // GameDir: a copy of a small world of the world builder
 
 // Starts the module in the harness, with the test menu as the class-6 entry; waits out the
 // module's first second.
 void StartFrame(zvh::Harness &h);
-// Logs a user on and enters the module; his screen is cleared after the test menu's "menu".
-int Enter(zvh::Harness &h, const std::string &userid, const zvh::LogonOptions &o = {});
 
 // What the test menu noted.
 extern int LastWaiting;          // bytes waiting after printf/prf; the free room after waitout
 extern int LastAbort;            // CheckAbort's result
 extern int LastInputAfterAbort;  // input bytes waiting after it
 extern std::vector<int> Resumes; // coroutine resumptions per channel
-int CountOf(const std::string &text, const std::string &piece);
-// A whole file, empty when it cannot be read.
-std::string Slurp(const std::string &path);

@@ -16,7 +16,7 @@ protected:
 
 TEST_F(Coroutines, AKeyTypedWhileTheGameWaitsIsReadAtTheNextCycle)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     h.type(ch, "keys 1");
     EXPECT_EQ(h.settings(ch).trigger, outbsz);
     EXPECT_FALSE(h.settings(ch).echo);
@@ -28,7 +28,7 @@ TEST_F(Coroutines, AKeyTypedWhileTheGameWaitsIsReadAtTheNextCycle)
 
 TEST_F(Coroutines, KeysTypedAheadComeOnePerReadInOrder)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     h.type(ch, "keys 4");
     h.clear(ch);
     h.send(ch, "abcd");
@@ -38,7 +38,7 @@ TEST_F(Coroutines, KeysTypedAheadComeOnePerReadInOrder)
 
 TEST_F(Coroutines, AnIdleKeyWaitResumesNothingAndLetsTheHostSleep)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     h.type(ch, "keys 1");
     h.clear(ch);
     int before = Resumes[ch];
@@ -55,8 +55,8 @@ TEST_F(Coroutines, AnIdleKeyWaitResumesNothingAndLetsTheHostSleep)
 
 TEST_F(Coroutines, EachChannelKeepsItsOwnCoroutine)
 {
-    int a = Enter(h, "alice");
-    int b = Enter(h, "bob");
+    int a = EnterModule(h, "alice");
+    int b = EnterModule(h, "bob");
     h.type(a, "keys 2");
     h.type(b, "keys 2");
     h.keys(b, "1");
@@ -70,7 +70,7 @@ TEST_F(Coroutines, EachChannelKeepsItsOwnCoroutine)
 
 TEST_F(Coroutines, AHangUpInTheMiddleFreesTheStackAndTheNextEntryStartsAfresh)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     h.type(ch, "keys 3");
     h.keys(ch, "a");
     EXPECT_TRUE(HSHasCoroutine(ch));
@@ -89,7 +89,7 @@ TEST_F(Coroutines, AHangUpInTheMiddleFreesTheStackAndTheNextEntryStartsAfresh)
 
 TEST_F(Coroutines, AnEndedCoroutineFreesItsStackAndTheUserLeavesTheModule)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     h.type(ch, "exit");
     EXPECT_FALSE(HSHasCoroutine(ch));
     EXPECT_EQ(HSStacksMapped(), 0);
@@ -101,7 +101,7 @@ TEST_F(Coroutines, AnEndedCoroutineFreesItsStackAndTheUserLeavesTheModule)
 
 TEST_F(Coroutines, ALineWaitIsNotResumedByACycleLeftOverFromAnEarlierYield)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     h.type(ch, "echo once");
     h.clear(ch);
     // A 240 of a yield that a typed line resumed arrives while the menu waits for a line: it
@@ -117,7 +117,7 @@ TEST_F(Coroutines, ALineWaitIsNotResumedByACycleLeftOverFromAnEarlierYield)
 
 TEST_F(Coroutines, InLineModeOnlyCyclesResumeAndOtherStatusesAreDropped)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     int before = Resumes[ch];
     h.queueStatus(ch, StTrigger);
     h.queueStatus(ch, StNotice);
@@ -138,7 +138,7 @@ TEST_F(Coroutines, StatusesForAChannelWithoutACoroutineGoToTheHost)
 
 TEST_F(Coroutines, AHostErrorOnTheInputDoesNotFreezeTheHost)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     h.setInputError(ch, true);
     h.type(ch, "nowait");
     h.advance(1);
@@ -150,7 +150,7 @@ TEST_F(Coroutines, AHostErrorOnTheInputDoesNotFreezeTheHost)
 
 TEST_F(Coroutines, TheHostAbortDropsPendingOutputAndEmptiesTheLine)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     h.setFlags(ch, UFL_ABORT);
     h.type(ch, "echo dropped");
     EXPECT_EQ(h.take(ch), "");

@@ -6,7 +6,7 @@
 
 #include "host/hostapi.h"
 #include "host/server/harness.h"
-#include "tests/frame/frametest.h"
+#include "tests/support/support.h"
 
 namespace {
 

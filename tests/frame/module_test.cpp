@@ -103,7 +103,7 @@ TEST_F(Frame, ALogonWithThePlayKeyAndNoTraderGetsTheInvitation)
 
 TEST_F(Frame, AMessageForAUserInTheFrontMenuGoesOutOnceUntilHeTypesALine)
 {
-    int b = Enter(h, "bob");
+    int b = EnterModule(h, "bob");
     h.clear(b);
     EXPECT_EQ(h.inject(b, "first\r"), 1);
     EXPECT_EQ(h.raw(b), "first\r");
@@ -120,7 +120,7 @@ TEST_F(Frame, WithNoLimitAnyNumberMayEnterTheGame)
 {
     for (int ch = 1; ch < nterms; ch++)
         InGame[ch] = 1;
-    int a = Enter(h, "alice");
+    int a = EnterModule(h, "alice");
     h.type(a, "mue");
     h.keys(a, "NN");   // game entry: no daily log, no new trader
     std::string seen = h.take(a);
@@ -132,7 +132,7 @@ TEST(Limit, AFullGameRefusesEntryWithItsText)
 {
     zvh::Harness h({.channels = 5, .dir = GameDir({{"option 11 number 0..255 = 0", "option 11 number 0..255 = 3"}})});
     StartFrame(h);
-    int a = Enter(h, "alice");
+    int a = EnterModule(h, "alice");
     for (int ch = 0; ch < 4; ch++)
         InGame[ch] = ch != a && ch < 4;
     int playing = 0;
@@ -155,7 +155,7 @@ TEST(Limit, AFullGameRefusesEntryWithItsText)
 
 TEST_F(Frame, AHangUpOfAPlayerInTheGameRunsTheGamesHangUpWhereverTheHostSaysHeIs)
 {
-    int ch = Enter(h, "alice");
+    int ch = EnterModule(h, "alice");
     h.type(ch, "play 1");
     ASSERT_EQ(InGame[ch], 1);
     h.enterOtherModule(ch);

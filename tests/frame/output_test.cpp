@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         StartFrame(h);
-        ch = Enter(h, "alice");
+        ch = EnterModule(h, "alice");
         h.clear(ch);
     }
 };

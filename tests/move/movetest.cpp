@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/access.h"
@@ -21,21 +18,9 @@
 #include "engine/prompts.h"
 #include "engine/sectordisplay.h"
 #include "host/hostapi.h"
+#include "tests/support/game.h"
 
 namespace {
-
-std::string NewGameDir()
-{
-    std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-    std::string templ = base + "/zvmove.XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw std::runtime_error("no scratch directory");
-    std::string dir = buf.data();
-    std::string cmd = std::string("cp -R '") + ZV_MOVE_WORLD + "/.' '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("failed: " + cmd);
-    return dir;
-}
 
 void Play(uint16_t n, uint16_t sector)
 {
@@ -125,24 +110,20 @@ void ShapeTestMap()
 
 }  // namespace
 
-MoveTest::MoveTest() : dir(NewGameDir()), h_(new zvh::Harness({.channels = 4, .dir = dir}))
+MoveTest::MoveTest() : dir(GameDir()), h_(new zvh::Harness({.channels = 4, .dir = dir}))
 {
-    h_->start(_init__qrnzv);
-    HSInit(nullptr, TestMenu, LogonNotice, nullptr);
-    h_->waitReady();
+    StartModule(*h_, TestMenu);
     ShapeTestMap();
 }
 
 MoveTest::~MoveTest()
 {
     delete h_;
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 int MoveTest::Play(const std::string &userid, uint16_t player, uint16_t sector)
 {
-    int ch = h_->logon(userid);
-    h_->type(ch, "Z");
+    int ch = EnterModule(*h_, userid);
     h_->type(ch, "play " + std::to_string(player) + " " + std::to_string(sector));
     h_->clear(ch);
     return ch;
@@ -168,20 +149,3 @@ SectorRecord MoveTest::Sector(uint16_t n)
 }
 
 void MoveTest::Put(const SectorRecord &rec) { WriteSector(&rec, 1); }
-
-int CountOf(const std::string &text, const std::string &piece)
-{
-    int n = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) n++;
-    return n;
-}
-
-bool Has(const std::string &text, const std::string &piece) { return text.find(piece) != std::string::npos; }
-
-std::string Slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}

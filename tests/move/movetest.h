@@ -21,6 +21,7 @@
 #include "engine/channel.h"
 #include "engine/records.h"
 #include "host/server/harness.h"
+#include "tests/support/support.h"   // Has, CountOf, Slurp
 
 class MoveTest {
 public:
@@ -48,7 +49,3 @@ public:
 private:
     zvh::Harness *h_;
 };
-
-int CountOf(const std::string &text, const std::string &piece);
-bool Has(const std::string &text, const std::string &piece);
-std::string Slurp(const std::string &path);

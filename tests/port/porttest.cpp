@@ -9,8 +9,8 @@
 #include "engine/config.h"
 #include "engine/postables.h"
 #include "engine/random.h"
-#include "host/hdfa.h"
 #include "host/htime.h"
+#include "tests/support/records.h"
 
 void PortTest::TearDown() {
     ClearScriptedRandom();
@@ -18,14 +18,10 @@ void PortTest::TearDown() {
 }
 
 void PortTest::LastOnAt(uint16_t n, const zvh::HarnessOptions &start) const {
-    dfablk *blk = dfaOpen(Path("QRNZVPLY.DAT").c_str(), sizeof(PlayerRecord), nullptr);
-    ASSERT_NE(blk, nullptr);
-    PlayerRecord p;
-    ASSERT_EQ(dfaAcqLock(&p, &n, 0, DFA_GETEQ, 0), 1);
-    // Day numbers of the game date, twelve years on.
-    p.LastDayOn = static_cast<uint16_t>(cofdat(dos_pack_date(start.year + 12, start.month, start.day)));
-    EXPECT_EQ(dfaUpdate(&p), 1);
-    dfaClose(blk);
+    EditStored<PlayerRecord>(Path("QRNZVPLY.DAT"), n, [&](PlayerRecord &p) {
+        // Day numbers of the game date, twelve years on.
+        p.LastDayOn = static_cast<uint16_t>(cofdat(dos_pack_date(start.year + 12, start.month, start.day)));
+    });
 }
 
 uint16_t PortTest::FreeSector(uint16_t after) const {

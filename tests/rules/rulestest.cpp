@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 #include "engine/access.h"
 #include "engine/btrieve.h"
@@ -16,6 +15,8 @@
 #include "engine/postables.h"
 #include "engine/config.h"
 #include "host/hostapi.h"
+#include "tests/support/game.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -43,52 +44,16 @@ void TestEntry() {
     }
 }
 
-void Sh(const std::string &cmd) {
-    if (std::system((cmd + " >/dev/null").c_str()) != 0) throw std::runtime_error("failed: " + cmd);
-}
-
 } // namespace
 
-std::string RulesGameDir() {
-    std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-    std::string templ = base + "/zvrules.XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw std::runtime_error("no scratch directory");
-    std::string dir = buf.data();
-    Sh(std::string("cp -R '") + ZV_RULES_WORLD + "/.' '" + dir + "'");
-    Sh(std::string("cp '") + ZV_MCV_FILE + "' '" + dir + "/QRNZV.MCV'");   // the texts as they are now
-    return dir;
+RulesTest::RulesTest(bool frontMenu) : h({.channels = 4, .dir = GameDir()}) {
+    StartModule(h, frontMenu ? nullptr : TestEntry);
+    EnsurePositionTables();
 }
 
-RulesTest::RulesTest(bool frontMenu) : h({.channels = 4, .dir = RulesGameDir()}) {
-    h.start(_init__qrnzv);
-    if (!frontMenu) HSInit(nullptr, TestEntry, LogonNotice, nullptr);
-    h.waitReady();
-    // The position tables, empty, where the start-up has not made them.
-    if (!PlayerLocation) PlayerLocation = static_cast<uint16_t *>(AllocZeroed(2u * (Cfg.Users + 1u)));
-    if (!ShipInfo) ShipInfo = static_cast<ShipInfoEntry *>(AllocZeroed(sizeof(ShipInfoEntry) * (Cfg.Ships + 1u)));
-    if (!PlanetLocation) PlanetLocation = static_cast<uint16_t *>(AllocZeroed(2u * (Cfg.Planets + 1u)));
-}
+int RulesTest::Enter(const std::string &userid) { return EnterModule(h, userid); }
 
-int RulesTest::Enter(const std::string &userid) {
-    int ch = h.logon(userid);
-    h.type(ch, "Z");
-    h.clear(ch);
-    return ch;
-}
-
-int RulesTest::EnterGame(uint16_t n) {
-    int ch = h.logon("user" + std::to_string(n));
-    h.type(ch, "Z");
-    // Past the pauses of the intro screens and the blurb, to the front menu's prompt.
-    for (int i = 0; i < 4 && h.text(ch).find("(T,I,H,") == std::string::npos; ++i) h.keys(ch, "\r");
-    h.type(ch, "T");
-    // Game entry's questions and pauses: Enter (no daily log) until the main prompt.
-    for (int i = 0; i < 8 && h.text(ch).find("(?=Help)? : ") == std::string::npos; ++i) h.keys(ch, "\r");
-    h.clear(ch);
-    return ch;
-}
+int RulesTest::EnterGame(uint16_t n) { return InGameCaller(h, "user" + std::to_string(n)); }
 
 int RulesTest::Play(const std::string &userid, uint16_t player) {
     int ch = Enter(userid);
@@ -111,22 +76,6 @@ std::string RulesTest::RunOn(int ch, std::function<void()> fn) {
     std::string seen = h.take(ch);
     return seen.rfind("run\r", 0) == 0 ? seen.substr(4) : seen;
 }
-
-namespace {
-
-// Record n of a keyed file (key 0 is the record's number), and its rewrite.
-template <class Rec> Rec FileRecord(const CBtrieveFile &file, uint16_t n) {
-    Rec r{};
-    if (!file.AcqEQ(&r, &n, 0)) throw std::runtime_error("no such record");
-    return r;
-}
-
-template <class Rec> void PutRecord(const CBtrieveFile &file, const Rec &r, uint16_t n) {
-    Rec old;
-    if (!file.AcqEQ(&old, &n, 0) || !file.Update(&r)) throw std::runtime_error("record not written");
-}
-
-} // namespace
 
 PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
 void PutPlayer(const PlayerRecord &p) { PutRecord(PlayerFile, p, p.GameID); }
@@ -166,10 +115,4 @@ void PutCorp(uint16_t corpNumber, const char *name, uint16_t ceo) {
     } else if (!CorpFile.Insert(&c)) {
         throw std::runtime_error("corporation not written");
     }
-}
-
-int CountOf(const std::string &text, const std::string &piece) {
-    int n = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) n++;
-    return n;
 }

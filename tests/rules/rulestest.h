@@ -12,9 +12,7 @@
 
 #include "engine/records.h"
 #include "host/server/harness.h"
-
-// A fresh copy of the tests' world (40 sectors).
-std::string RulesGameDir();
+#include "tests/support/support.h"   // GameDir: a copy of the tests' world (40 sectors), CountOf
 
 class RulesTest {
 public:
@@ -46,5 +44,3 @@ ShipRecord FileShip(uint16_t n);
 void PutShip(const ShipRecord &s);
 PlanetRecord FilePlanet(uint16_t n);
 void PutPlanet(const PlanetRecord &p);
-
-int CountOf(const std::string &text, const std::string &piece);

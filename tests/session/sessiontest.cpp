@@ -1,14 +1,11 @@
 // sessiontest.cpp - worlds for the session tests and the harness started on them.
 #include "tests/session/sessiontest.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "host/hdfa.h"
 #include "host/htime.h"
+#include "tests/support/records.h"
 
 namespace fs = std::filesystem;
 
@@ -16,40 +13,6 @@ namespace {
 
 constexpr const char *PlayerFileName = "QRNZVPLY.DAT";
 constexpr const char *ShipFileName = "QRNZVSHP.DAT";
-constexpr const char *ConfigName = "QRNZV.CFG";
-constexpr const char *MessageBookName = "QRNZV.MCV";
-
-int Shell(const std::string &command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-std::string Slurp(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-template <typename T>
-void EditStored(const std::string &path, uint16_t number, const std::function<void(T &)> &edit) {
-    dfablk *blk = dfaOpen(path.c_str(), sizeof(T), nullptr);
-    ASSERT_NE(blk, nullptr) << path;
-    T r;
-    ASSERT_EQ(dfaAcqLock(&r, &number, 0, DFA_GETEQ, 0), 1) << path << " #" << number;
-    edit(r);
-    EXPECT_EQ(dfaUpdate(&r), 1);
-    dfaClose(blk);
-}
-
-template <typename T>
-T ReadStored(const std::string &path, uint16_t number) {
-    T r;
-    std::memset(&r, 0, sizeof r);
-    dfablk *blk = dfaOpen(path.c_str(), sizeof(T), nullptr);
-    EXPECT_NE(blk, nullptr) << path;
-    if (!blk) return r;
-    EXPECT_EQ(dfaAcqLock(&r, &number, 0, DFA_GETEQ, 0), 1) << path << " #" << number;
-    dfaClose(blk);
-    return r;
-}
 
 void Copy(char *field, size_t size, const std::string &text) {
     std::memset(field, 0, size);
@@ -57,14 +20,6 @@ void Copy(char *field, size_t size, const std::string &text) {
 }
 
 }  // namespace
-
-int CountOf(const std::string &text, const std::string &part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
-std::string SourceFile(const std::string &relative) { return Slurp(std::string(ZV_SOURCE_DIR) + "/" + relative); }
 
 std::string ManualFixture() {
     std::string m = "Welcome to the trader's manual.\nRead on, trader.\n\n";
@@ -88,11 +43,7 @@ std::string MainPromptFor(unsigned sector) {
 
 void GameTest::SetUp() {
     startDir_ = fs::current_path().string();
-    char tmpl[] = "/tmp/zvsession.XXXXXX";
-    const char *d = mkdtemp(tmpl);
-    ASSERT_NE(d, nullptr);
-    dir_ = d;
-    ASSERT_EQ(Shell(std::string(ZV_QRNZVNEW) + " --dir " + dir_ + " --force --sectors 100 --seed 7 --users 20 --ships 40 --mcv " + ZV_MCV_FILE), 0);
+    dir_ = NewWorld("--sectors 100 --seed 7 --users 20 --ships 40");
     WriteFile("QRNZVUSR.DOC", ManualFixture());
     WriteFile("ZVHELLO.MSG", "Zorvane 3000 plain intro\n");
     WriteFile("ZVHELLO.ANS", "ANSI intro one\n");
@@ -108,10 +59,7 @@ void GameTest::TearDown() {
     fs::remove_all(dir_, ec);
 }
 
-void GameTest::WriteFile(const std::string &name, const std::string &bytes) const {
-    std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+void GameTest::WriteFile(const std::string &name, const std::string &bytes) const { WriteBytes(Path(name), bytes); }
 
 std::string GameTest::ReadFile(const std::string &name) const { return Slurp(Path(name)); }
 
@@ -147,61 +95,26 @@ void GameTest::PutTrader(uint16_t n, const TraderSpec &t) const {
     });
 }
 
-void GameTest::EditConfig(const std::function<void(Config &)> &edit) const {
-    std::string b = ReadFile(ConfigName);
-    ASSERT_EQ(b.size(), sizeof(Config));
-    Config c;
-    std::memcpy(&c, b.data(), sizeof c);
-    edit(c);
-    WriteFile(ConfigName, std::string(reinterpret_cast<const char *>(&c), sizeof c));
-}
+void GameTest::EditConfig(const std::function<void(Config &)> &edit) const { EditConfigFile(dir_, edit); }
 
-Config GameTest::ConfigValue() const {
-    Config c;
-    std::memset(&c, 0, sizeof c);
-    std::string b = ReadFile(ConfigName);
-    EXPECT_EQ(b.size(), sizeof c);
-    if (b.size() == sizeof c) std::memcpy(&c, b.data(), sizeof c);
-    return c;
-}
+Config GameTest::ConfigValue() const { return ReadConfigFile(dir_); }
 
-void GameTest::SetOption(const std::string &from, const std::string &to) const {
-    std::string src = Slurp(std::string(ZV_SOURCE_DIR) + "/data/QRNZV.MSG");
-    size_t at = src.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    src.replace(at, from.size(), to);
-    WriteFile("QRNZV.MSG", src);
-    ASSERT_EQ(Shell(std::string(ZV_MCVC_EXE) + " " + Path("QRNZV.MSG") + " " + Path(MessageBookName)), 0);
-}
+void GameTest::SetOption(const std::string &from, const std::string &to) const { CompileOptionFile(dir_, {{from, to}}); }
 
 void GameTest::Start(zvh::HarnessOptions opt) {
     opt.dir = dir_;
     h_ = std::make_unique<zvh::Harness>(opt);
-    h_->start(_init__qrnzv);
-    h_->waitReady();
+    StartModule(*h_);
 }
 
 int GameTest::FrontMenuCaller(const std::string &userid, const zvh::LogonOptions &o) {
-    int ch = h_->logon(userid, o);
-    h_->type(ch, "Z");
-    // Past the pauses of the intro screen and the blurb, to the front menu's prompt.
-    for (int i = 0; i < 4 && !Has(h_->text(ch), "(T,I,H,"); ++i) h_->keys(ch, "\r");
-    EXPECT_TRUE(Has(h_->text(ch), "(T,I,H,")) << h_->text(ch);
-    h_->clear(ch);
-    return ch;
+    return ::FrontMenuCaller(*h_, userid, o);
 }
 
-void GameTest::EnterTheGame(int ch) {
-    h_->type(ch, "T");
-    for (int i = 0; i < 8 && !Has(h_->text(ch), "(?=Help)? : "); ++i) h_->keys(ch, "\r");
-    EXPECT_TRUE(Has(h_->text(ch), "(?=Help)? : ")) << h_->text(ch);
-}
+void GameTest::EnterTheGame(int ch) { ::EnterTheGame(*h_, ch); }
 
 int GameTest::InGameCaller(const std::string &userid, const zvh::LogonOptions &o) {
-    int ch = FrontMenuCaller(userid, o);
-    EnterTheGame(ch);
-    h_->clear(ch);
-    return ch;
+    return ::InGameCaller(*h_, userid, o);
 }
 
 PlayerRecord GameTest::StoredPlayer(uint16_t n) const { return ReadStored<PlayerRecord>(Path(PlayerFileName), n); }

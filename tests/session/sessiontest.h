@@ -12,13 +12,8 @@
 #include "engine/configrec.h"
 #include "engine/records.h"
 #include "host/server/harness.h"
-
-extern "C" void _init__qrnzv(void);
-
-inline bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-int CountOf(const std::string &text, const std::string &part);
-// A file of the source tree (such as "data/content/QRNZVUSR.DOC"), whole.
-std::string SourceFile(const std::string &relative);
+#include "tests/support/game.h"
+#include "tests/support/support.h"   // Has, CountOf, SourceFile
 
 // A trader stored in the world before the module starts: player n flying ship n, last on at the
 // harness's start (so the entry neither refills his turns nor rewards a new day).

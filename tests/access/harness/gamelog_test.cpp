@@ -5,7 +5,8 @@
 #include "engine/logs.h"
 #include "engine/module.h"
 #include "host/server/harness.h"
-#include "tests/frame/frametest.h"
+#include "tests/support/game.h"
+#include "tests/support/support.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ TEST(GameLogClock, AnEventIsStampedWithTheHostsTime)
 TEST(SysopKey, OnlyTheHolderOfTheKeyOfOptionThreeIsTheSysop)
 {
     zvh::Harness h({.channels = 2, .dir = GameDir()});
-    h.start(_init__qrnzv);
-    h.waitReady();
+    StartModule(h);
     int sysop = h.logon("sysop", {.keys = {"SYSOP"}});
     int user = h.logon("alice");
     curusr(sysop);

@@ -9,7 +9,8 @@
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "host/server/harness.h"
-#include "tests/frame/frametest.h"
+#include "tests/support/game.h"
+#include "tests/support/support.h"
 
 namespace {
 
@@ -34,12 +35,8 @@ class Viewer : public testing::Test {
 protected:
     void SetUp() override
     {
-        h.start(_init__qrnzv);
-        HSInit(nullptr, ViewerMenu, LogonNotice, nullptr);
-        h.waitReady();
-        ch = h.logon("alice");
-        h.type(ch, "Z");
-        h.clear(ch);
+        StartModule(h, ViewerMenu);
+        ch = EnterModule(h, "alice");
     }
 
     zvh::Harness h{{.channels = 2, .dir = GameDir()}};

@@ -20,7 +20,8 @@
 #include "engine/route.h"
 #include "host/hostapi.h"
 #include "host/server/harness.h"
-#include "tests/frame/frametest.h"
+#include "tests/support/game.h"
+#include "tests/support/support.h"
 
 namespace {
 
@@ -89,9 +90,7 @@ class Channels : public testing::Test {
 protected:
     zvh::Harness h{{.channels = 4, .dir = GameDir()}};
     void SetUp() override {
-        h.start(_init__qrnzv);
-        HSInit(nullptr, Menu, LogonNotice, nullptr);
-        h.waitReady();
+        StartModule(h, Menu);
         Events.clear();
         Cfg.Sectors = 100;
         Cfg.MaxCourseLength = 60;
@@ -105,12 +104,7 @@ protected:
             SetSectorWarps(rec);
         }
     }
-    int Enter(const std::string &userid) {
-        int ch = h.logon(userid);
-        h.type(ch, "Z");
-        h.clear(ch);
-        return ch;
-    }
+    int Enter(const std::string &userid) { return EnterModule(h, userid); }
     // Timer code hands a text to a player.
     static void Deliver(uint16_t player, const std::string &text) {
         clrprf();

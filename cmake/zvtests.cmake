@@ -1,0 +1,53 @@
+# zvtests.cmake - how the game's tests are built: worlds made once at build time, and test
+# programs on the module's code in the in-process host (with the support of tests/support).
+
+# zv_test_world(<seed> <sectors> <dir-var> <target-var>): a world of the world builder with this
+# seed and size, made once at build time for every test program that names it; sets the world's
+# directory and the target that makes it. The world is made again when the builder or the option
+# file changes.
+function(zv_test_world seed sectors dir_var target_var)
+  set(dir ${CMAKE_BINARY_DIR}/tests/worlds/seed${seed}-sectors${sectors})
+  set(target zv_world_${seed}_${sectors})
+  if(NOT TARGET ${target})
+    set(mcv ${CMAKE_BINARY_DIR}/data/QRNZV.MCV)
+    add_custom_command(OUTPUT ${dir}/QRNZV.CFG
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir}
+      COMMAND qrnzvnew --dir ${dir} --sectors ${sectors} --seed ${seed} --mcv ${mcv} > /dev/null
+      DEPENDS qrnzvnew zv_mcv ${mcv}
+      COMMENT "Making the tests' world of seed ${seed} with ${sectors} sectors")
+    add_custom_target(${target} DEPENDS ${dir}/QRNZV.CFG)
+  endif()
+  set(${dir_var} ${dir} PARENT_SCOPE)
+  set(${target_var} ${target} PARENT_SCOPE)
+endfunction()
+
+# zv_game_test(<name> SOURCES <files>... [WORLD <seed> <sectors>] [LOADS_MODULE]): a GoogleTest
+# program on the module's code (zvcore and zvonline) in the in-process host, linked with the
+# tests' support; with WORLD, ZV_WORLD names that world (GameDir() copies it). With LOADS_MODULE
+# the program links none of the module's code and loads the built QRNZV.so (ZV_MODULE_SO) instead.
+# Nothing is made where the host, the module or the world builder is not built.
+function(zv_game_test name)
+  cmake_parse_arguments(T "LOADS_MODULE" "" "SOURCES;WORLD" ${ARGN})
+  if(NOT (TARGET zvharness AND TARGET zvonline AND TARGET qrnzvnew))
+    return()
+  endif()
+  if(T_LOADS_MODULE)
+    add_executable(${name} ${T_SOURCES})
+    target_compile_definitions(${name} PRIVATE ZV_MODULE_SO="$<TARGET_FILE:QRNZV>")
+    add_dependencies(${name} QRNZV)
+  else()
+    add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:zvcore> $<TARGET_OBJECTS:zvonline>)
+  endif()
+  target_link_libraries(${name} PRIVATE zvtestsupport zvharness GTest::gtest_main)
+  # The host's calls are resolved against the program when it loads a module.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  add_dependencies(${name} zv_mcv mcvc qrnzvnew)
+  if(T_WORLD)
+    list(GET T_WORLD 0 seed)
+    list(GET T_WORLD 1 sectors)
+    zv_test_world(${seed} ${sectors} world world_target)
+    target_compile_definitions(${name} PRIVATE ZV_WORLD="${world}")
+    add_dependencies(${name} ${world_target})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
