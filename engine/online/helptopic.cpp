@@ -12,12 +12,6 @@
 #include "host/hmodule.h"
 #include "host/huser.h"
 
-const char *const DocSectionTitles[DocSectionCount] = {
-    "MAIN MENU",      "AUTOPILOT MENU", "COMPUTER MENU",  "PLANET MENU",
-    "CITADEL MENU",   "CORPORATION MENU", "STARDOCK MENU", "HARDWARE MENU",
-    "SHIPYARDS MENU", "TAVERN MENU",    "FEDPOLICE HEADQUARTERS MENU", "BANK MENU",
-};
-
 int32_t DocSectionOffset[DocSectionCount] = {};
 
 namespace {

@@ -11,38 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/textindex.h"
+
 namespace {
 
 const std::string kDir = ZV_CONTENT_DIR;
-
-// The 84 files of the display-text index, in the index's order (names that occur twice are
-// one file).
-const char *const kIndexNames[84] = {
-    "QRNZVSTS.D8A", "SHPBLUP.ANS",  "AUTODSTR.ANS", "DESTRUCT.ANS", "PHOTONMI.ANS", "SHIPYDCL.ANS",
-    "SHIPYDOP.ANS", "EMPOROP.ANS",  "LIBRARY.ANS",  "ALN1.ANS",     "ALN2.ANS",     "ALN3.ANS",
-    "ALN4.ANS",     "ALN5.ANS",     "FERR1.ANS",    "FERR2.ANS",    "FERR3.ANS",    "SINGBAR.ANS",
-    "TRANSCTL.ANS", "TRANSCTL.ANS", "ZVHELLO.ANS",  "ZVHELLO2.ANS", "ZVHELLO3.ANS", "ZVHELLO.MSG",
-    "QRNZVUSR.DOC", "GALABANK.ANS", "CINEPLEX.ANS", "VULCANTH.ANS", "NOVARUN.ANS",  "ZORINEDO.ANS",
-    "POLICEOP.ANS", "TRANSWRP.ANS", "STARLAND.ANS", "STARLND2.ANS", "TRANSWRP.ANS", "REMAIN.ANS",
-    "CITADEL1.ANS", "CITADEL2.ANS", "CITADEL3.ANS", "CITADEL4.ANS", "CITADEL5.ANS", "CITADEL6.ANS",
-    "PORTONE.ANS",  "STRPRTDS.ANS", "GENESIS.ANS",  "MAFIACL.ANS",  "MAFIAOP.ANS",  "ZVHELLO.ANS",
-    "ZVHELLO2.ANS", "ZVHELLO3.ANS", "ZVHELLO.MSG",  "LANDEART.ANS", "PLTBLUP.ANS",  "PLTBLAL.ANS",
-    "SHPBLUP.ANS",  "TAVERN.ANS",   "TRADER5.ANS",  "TRICRON.ANS",  "SHIP1.ANS",    "SHIP2.ANS",
-    "SHIP3.ANS",    "SHIP4.ANS",    "SHIP5.ANS",    "SHIP6.ANS",    "SHIP7.ANS",    "SHIP8.ANS",
-    "SHIP9.ANS",    "SHIP1.ANS",    "SHIP10.ANS",   "SHIP11.ANS",   "SHIP12.ANS",   "SHIP13.ANS",
-    "SHIP14.ANS",   "SHIP15.ANS",   "SHIP16.ANS",   "PLANETC.ANS",  "PLANETH.ANS",  "PLANETK.ANS",
-    "PLANETL.ANS",  "PLANETM.ANS",  "PLANETO.ANS",  "PLANETU.ANS",  "ROBPORT.ANS",  "FERR4.ANS",
-};
 
 // Library files are shown without any ANSI test, so they must read as plain text.
 const std::set<std::string> kPlainText = {"ALN1.ANS",  "ALN2.ANS",  "ALN3.ANS",  "ALN4.ANS", "ALN5.ANS",
                                           "FERR1.ANS", "FERR2.ANS", "FERR3.ANS", "FERR4.ANS"};
 
-const char *const kTitles[12] = {
-    "MAIN MENU",     "AUTOPILOT MENU", "COMPUTER MENU",     "PLANET MENU",
-    "CITADEL MENU",  "CORPORATION MENU", "STARDOCK MENU",   "HARDWARE MENU",
-    "SHIPYARDS MENU", "TAVERN MENU",   "FEDPOLICE HEADQUARTERS MENU", "BANK MENU",
-};
 // What each section's help key passes as the end of its section.
 const char *const kEndPatterns[12] = {
     "AUTO PILOT MENU", "COMPUTER MENU",   "PLANET MENU",    "CITADEL MENU",
@@ -74,7 +52,7 @@ std::vector<std::string> Lines(const std::string &text) {
 
 std::vector<std::string> DistinctScreens() {
     std::vector<std::string> out;
-    for (const char *n : kIndexNames) {
+    for (const char *n : TextFileNames) {
         std::string s = n;
         if (s.size() > 4 && s.substr(s.size() - 4) == ".ANS" && std::find(out.begin(), out.end(), s) == out.end())
             out.push_back(s);
@@ -181,11 +159,11 @@ std::string Visible(const std::string &data) {
 }
 
 TEST(ContentFiles, EveryIndexedFileExists) {
-    for (const char *n : kIndexNames) EXPECT_TRUE(Exists(n)) << n;
+    for (const char *n : TextFileNames) EXPECT_TRUE(Exists(n)) << n;
 }
 
 TEST(ContentFiles, NoFileHoldsTheIndexEndByte) {
-    std::set<std::string> seen(std::begin(kIndexNames), std::end(kIndexNames));
+    std::set<std::string> seen(std::begin(TextFileNames), std::end(TextFileNames));
     for (const auto &n : seen) EXPECT_EQ(ReadFile(n).find('\xEC'), std::string::npos) << n;
 }
 
@@ -295,7 +273,7 @@ TEST(PlayerManual, TitlesStandOnceInOrderOnTheirHeadings) {
     for (const auto &l : m.lines) upper.push_back(Upper(l));
     int prev = -1;
     for (int k = 0; k < 12; ++k) {
-        std::string title = kTitles[k];
+        std::string title = DocSectionTitles[k];
         int count = 0, at = -1;
         for (size_t i = 0; i < upper.size(); ++i) {
             size_t p = upper[i].find(title);
@@ -325,17 +303,17 @@ TEST(PlayerManual, EveryHelpTopicShowsItsOwnSection) {
     Manual m;
     int start = 0;
     for (int k = 0; k < 12; ++k) {
-        int head = m.LineWith(kTitles[k], start);
-        ASSERT_GE(head, 0) << kTitles[k];
+        int head = m.LineWith(DocSectionTitles[k], start);
+        ASSERT_GE(head, 0) << DocSectionTitles[k];
         int end = m.LineWith(kEndPatterns[k], head);
         if (k == 11) {
             EXPECT_EQ(end, -1) << "bank help runs to the end of the manual";
             end = static_cast<int>(m.lines.size());
         }
-        ASSERT_GT(end, head + 3) << kTitles[k] << " section is empty or has no end";
-        int next = k < 11 ? m.LineWith(kTitles[k + 1], head + 1) : -1;
+        ASSERT_GT(end, head + 3) << DocSectionTitles[k] << " section is empty or has no end";
+        int next = k < 11 ? m.LineWith(DocSectionTitles[k + 1], head + 1) : -1;
         if (k < 11) {
-            EXPECT_EQ(end, next) << kTitles[k] << " help stops at the next heading";
+            EXPECT_EQ(end, next) << DocSectionTitles[k] << " help stops at the next heading";
         }
         start = head + 1;
     }

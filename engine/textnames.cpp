@@ -1,0 +1,26 @@
+// textnames.cpp - the names of the display texts in index order and the titles of the player
+// manual's sections, shared by the module and the tests of the authored content.
+#include "engine/textindex.h"
+
+const char *const TextFileNames[TextFileCount] = {
+    "QRNZVSTS.D8A", "SHPBLUP.ANS",  "AUTODSTR.ANS", "DESTRUCT.ANS", "PHOTONMI.ANS", "SHIPYDCL.ANS",
+    "SHIPYDOP.ANS", "EMPOROP.ANS",  "LIBRARY.ANS",  "ALN1.ANS",     "ALN2.ANS",     "ALN3.ANS",
+    "ALN4.ANS",     "ALN5.ANS",     "FERR1.ANS",    "FERR2.ANS",    "FERR3.ANS",    "SINGBAR.ANS",
+    "TRANSCTL.ANS", "TRANSCTL.ANS", "ZVHELLO.ANS",  "ZVHELLO2.ANS", "ZVHELLO3.ANS", "ZVHELLO.MSG",
+    "QRNZVUSR.DOC", "GALABANK.ANS", "CINEPLEX.ANS", "VULCANTH.ANS", "NOVARUN.ANS",  "ZORINEDO.ANS",
+    "POLICEOP.ANS", "TRANSWRP.ANS", "STARLAND.ANS", "STARLND2.ANS", "TRANSWRP.ANS", "REMAIN.ANS",
+    "CITADEL1.ANS", "CITADEL2.ANS", "CITADEL3.ANS", "CITADEL4.ANS", "CITADEL5.ANS", "CITADEL6.ANS",
+    "PORTONE.ANS",  "STRPRTDS.ANS", "GENESIS.ANS",  "MAFIACL.ANS",  "MAFIAOP.ANS",  "ZVHELLO.ANS",
+    "ZVHELLO2.ANS", "ZVHELLO3.ANS", "ZVHELLO.MSG",  "LANDEART.ANS", "PLTBLUP.ANS",  "PLTBLAL.ANS",
+    "SHPBLUP.ANS",  "TAVERN.ANS",   "TRADER5.ANS",  "TRICRON.ANS",  "SHIP1.ANS",    "SHIP2.ANS",
+    "SHIP3.ANS",    "SHIP4.ANS",    "SHIP5.ANS",    "SHIP6.ANS",    "SHIP7.ANS",    "SHIP8.ANS",
+    "SHIP9.ANS",    "SHIP1.ANS",    "SHIP10.ANS",   "SHIP11.ANS",   "SHIP12.ANS",   "SHIP13.ANS",
+    "SHIP14.ANS",   "SHIP15.ANS",   "SHIP16.ANS",   "PLANETC.ANS",  "PLANETH.ANS",  "PLANETK.ANS",
+    "PLANETL.ANS",  "PLANETM.ANS",  "PLANETO.ANS",  "PLANETU.ANS",  "ROBPORT.ANS",  "FERR4.ANS",
+};
+
+const char *const DocSectionTitles[DocSectionCount] = {
+    "MAIN MENU",      "AUTOPILOT MENU", "COMPUTER MENU",  "PLANET MENU",
+    "CITADEL MENU",   "CORPORATION MENU", "STARDOCK MENU", "HARDWARE MENU",
+    "SHIPYARDS MENU", "TAVERN MENU",    "FEDPOLICE HEADQUARTERS MENU", "BANK MENU",
+};
