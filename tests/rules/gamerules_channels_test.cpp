@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <regex>
 
 #include "engine/access.h"
 #include "engine/channel.h"
@@ -115,11 +114,22 @@ TEST_F(GameRules, DensityCountsEverythingInTheSector) {
     EXPECT_EQ(FederalInSector(31), 0);
 }
 
+// A capital letter and at least one small one, twice, with one space between.
+bool TwoCapitalisedWords(const std::string &name) {
+    size_t space = name.find(' ');
+    if (space == std::string::npos) return false;
+    for (const std::string &w : {name.substr(0, space), name.substr(space + 1)}) {
+        if (w.size() < 2 || !std::isupper(static_cast<unsigned char>(w[0]))) return false;
+        for (size_t k = 1; k < w.size(); ++k)
+            if (!std::islower(static_cast<unsigned char>(w[k]))) return false;
+    }
+    return true;
+}
+
 TEST(RandomNames, TwoCapitalisedWordsOfLetters) {
-    std::regex word("[A-Z][a-z]+ [A-Z][a-z]+");
     for (int i = 0; i < 200; ++i) {
         for (const char *name : {RandomAlienName(), RandomShipName(), RandomFerrengiName()}) {
-            EXPECT_TRUE(std::regex_match(name, word)) << name;
+            EXPECT_TRUE(TwoCapitalisedWords(name)) << name;
             EXPECT_LT(strlen(name), sizeof(FerrengiRecord::Commander)) << name;
         }
     }

@@ -1,6 +1,5 @@
 // session_test.cpp - a stay in the game: the entry checks and announcements, leaving with the
 // records saved, and the clean-up after a hang-up.
-#include <regex>
 #include <string>
 
 #include "engine/channel.h"
@@ -30,7 +29,12 @@ TEST_F(Session, AReturningTraderReachesTheMainPromptAndQuitsBackToTheFrontMenu) 
     size_t at = raw.find(head);
     ASSERT_NE(at, std::string::npos) << raw;
     std::string timeLeft = raw.substr(at + head.size(), 8);
-    EXPECT_TRUE(std::regex_match(timeLeft, std::regex("[0-9][0-9]:[0-5][0-9]:[0-5][0-9]"))) << timeLeft;
+    // hh:mm:ss: in each place a digit up to the one of "99:59:59", the colons as they stand.
+    const std::string most = "99:59:59";
+    bool shaped = timeLeft.size() == most.size();
+    for (size_t k = 0; shaped && k < most.size(); ++k)
+        shaped = most[k] == ':' ? timeLeft[k] == ':' : timeLeft[k] >= '0' && timeLeft[k] <= most[k];
+    EXPECT_TRUE(shaped) << timeLeft;
     EXPECT_NE(timeLeft, "00:00:00");
     EXPECT_EQ(raw.substr(at + head.size() + 8, tail.size()), tail);
     EXPECT_EQ(Host().settings(ch).lastCommand, "[");
