@@ -1,0 +1,196 @@
+// telnet.cpp - zvhost as a process with the built module, and the telnet tests' callers.
+#include "tests/session/telnet/telnet.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+bool GameHost::Start(const std::string &dir, int channels)
+{
+    int out[2];
+    if (pipe(out) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        std::string n = std::to_string(channels);
+        execl(ZV_HOST_BIN, ZV_HOST_BIN, "--dir", dir.c_str(), "--listen", "127.0.0.1:0", "--module", ZV_MODULE_SO,
+              "--channels", n.c_str(), "--pwhash", "min", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string first;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') first += c;
+    close(out[0]);
+    size_t at = first.find("127.0.0.1:");
+    if (at == std::string::npos) return false;
+    port_ = std::atoi(first.c_str() + at + 10);
+    return port_ > 0;
+}
+
+int GameHost::Stop()
+{
+    if (pid_ <= 0) return -1;
+    kill(pid_, SIGTERM);
+    int st = 0;
+    waitpid(pid_, &st, 0);
+    pid_ = -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+bool Terminal::Open(int port)
+{
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    return connect(fd_, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0;
+}
+
+Terminal::~Terminal()
+{
+    if (fd_ >= 0) close(fd_);
+}
+
+void Terminal::Send(const std::string &bytes)
+{
+    EXPECT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+void Terminal::HangUp()
+{
+    close(fd_);
+    fd_ = -1;
+}
+
+bool Terminal::Expect(const std::string &text, std::string *before) { return ExpectAny({text}, before) == 0; }
+
+int Terminal::ExpectAny(const std::vector<std::string> &texts, std::string *before)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        size_t first = std::string::npos;
+        int which = -1;
+        for (size_t k = 0; k < texts.size(); ++k) {
+            size_t at = seen_.find(texts[k]);
+            if (at < first) {
+                first = at;
+                which = static_cast<int>(k);
+            }
+        }
+        if (which >= 0) {
+            if (before) *before = seen_.substr(0, first);
+            seen_.erase(0, first + texts[static_cast<size_t>(which)].size());
+            return which;
+        }
+        if (std::chrono::steady_clock::now() > until) return -1;
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[4096];
+        ssize_t n = read(fd_, buf, sizeof buf);
+        if (n <= 0) return -1;
+        Take(buf, static_cast<size_t>(n));
+    }
+}
+
+// Keeps the text: telnet commands are skipped, escape sequences dropped.
+void Terminal::Take(const char *data, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(data[i]);
+        if (iac_ > 0) {
+            if (iac_ == 1 && c == 250) sub_ = true;           // SB ... IAC SE
+            if (iac_ == 1 && c == 240) sub_ = false;
+            iac_ = (iac_ == 1 && c >= 251 && c <= 254) ? 2 : 0; // WILL/WONT/DO/DONT take an option
+            continue;
+        }
+        if (c == 255) {
+            iac_ = 1;
+            continue;
+        }
+        if (sub_) continue;
+        if (esc_) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) esc_ = false;
+            continue;
+        }
+        if (c == 27) {
+            esc_ = true;
+            continue;
+        }
+        seen_ += static_cast<char>(c);
+    }
+}
+
+void SignUp(Terminal &t, const std::string &id)
+{
+    ASSERT_TRUE(t.Expect("User-ID (or NEW): "));
+    t.Line("NEW");
+    ASSERT_TRUE(t.Expect("Choose a User-ID"));
+    t.Line(id);
+    ASSERT_TRUE(t.Expect("Choose a password"));
+    t.Line("secret99");
+    ASSERT_TRUE(t.Expect("The password again: "));
+    t.Line("secret99");
+    ASSERT_TRUE(t.Expect("ANSI colour (Y/N)? "));
+    t.Line("Y");
+    ASSERT_TRUE(t.Expect("Main menu ("));
+}
+
+void LogOn(Terminal &t, const std::string &id)
+{
+    ASSERT_TRUE(t.Expect("User-ID (or NEW): "));
+    t.Line(id);
+    ASSERT_TRUE(t.Expect("Password: "));
+    t.Line("secret99");
+    ASSERT_TRUE(t.Expect("Main menu ("));
+}
+
+void ToFrontMenu(Terminal &t)
+{
+    t.Line("Z");
+    ASSERT_TRUE(t.Expect("[Pause]"));
+    t.Send("\r");
+    ASSERT_TRUE(t.Expect("A word from the Sysop"));
+    t.Send("\r");
+    ASSERT_TRUE(t.Expect("(T,I,H,X,?): "));
+}
+
+void NewTrader(Terminal &t, const std::string &ship)
+{
+    ToFrontMenu(t);
+    t.Line("T");
+    ASSERT_TRUE(t.Expect("Show today's log?"));
+    t.Send("N");
+    ASSERT_TRUE(t.Expect("start a new character"));
+    t.Send("Y");
+    ASSERT_TRUE(t.Expect("BS Name [B]"));
+    t.Send("B");
+    ASSERT_TRUE(t.Expect("What do you want to name your ship?"));
+    t.Send(ship + "\r");
+    ASSERT_TRUE(t.Expect("is what you want?"));
+    t.Send("Y");
+    ASSERT_TRUE(t.Expect("]:[1] (?=Help)? : "));
+}
+
+void QuitAndLogOff(Terminal &t)
+{
+    t.Send("Q");
+    ASSERT_TRUE(t.Expect("Confirmed? (Y/N)? "));
+    t.Send("Y");
+    ASSERT_TRUE(t.Expect("(T,I,H,X,?): "));
+    t.Line("X");
+    ASSERT_TRUE(t.Expect("Main menu ("));
+    t.Line("G");
+    ASSERT_TRUE(t.Expect("Call again soon."));
+}

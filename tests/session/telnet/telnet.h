@@ -1,0 +1,57 @@
+// telnet.h - the built game module in zvhost on 127.0.0.1, and callers on plain sockets who sign up
+// with the host and make a trader, as the telnet tests drive them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// zvhost serving a world with the built module; it is stopped at the end.
+class GameHost {
+public:
+    bool Start(const std::string &dir, int channels);
+    int Stop();   // zvhost's exit status
+    ~GameHost() { Stop(); }
+    int Port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// A caller on a plain socket. The host's option negotiations (IAC sequences) are read past and
+// left unanswered, as a dumb terminal does; escape sequences are dropped from what is kept.
+class Terminal {
+public:
+    bool Open(int port);
+    ~Terminal();
+    void Send(const std::string &bytes);
+    void Line(const std::string &text) { Send(text + "\r"); }
+    void HangUp();
+    // Reads until the text has arrived or 10 s passed; what came before it is dropped, or handed
+    // over in `before`.
+    bool Expect(const std::string &text, std::string *before = nullptr);
+    // The same for the first of several texts to arrive: its index, -1 after 10 s.
+    int ExpectAny(const std::vector<std::string> &texts, std::string *before = nullptr);
+
+private:
+    void Take(const char *data, size_t n);
+    int fd_ = -1;
+    std::string seen_;
+    int iac_ = 0;
+    bool sub_ = false;
+    bool esc_ = false;
+};
+
+// A new account of the host with the password "secret99", up to the host's menu.
+void SignUp(Terminal &t, const std::string &id);
+// The account logs on again, up to the host's menu.
+void LogOn(Terminal &t, const std::string &id);
+// From the host's menu through the intro and the blurb to the front menu's prompt.
+void ToFrontMenu(Terminal &t);
+// T at the front menu and a new trader of the account's name with a ship of this name, up to the
+// main prompt in sector 1.
+void NewTrader(Terminal &t, const std::string &ship);
+// Q at the main prompt, X at the front menu and G at the host's menu: the caller is logged off.
+void QuitAndLogOff(Terminal &t);
