@@ -23,8 +23,9 @@ endfunction()
 
 # zv_game_test(<name> SOURCES <files>... [WORLD <seed> <sectors>] [LOADS_MODULE]): a GoogleTest
 # program on the module's code (zvcore and zvonline) in the in-process host, linked with the
-# tests' support; with WORLD, ZV_WORLD names that world (GameDir() copies it). With LOADS_MODULE
-# the program links none of the module's code and loads the built QRNZV.so (ZV_MODULE_SO) instead.
+# tests' support (zvtestgame); with WORLD, ZV_WORLD names that world (GameDir() copies it). With
+# LOADS_MODULE the program links none of the module's code and loads the built QRNZV.so
+# (ZV_MODULE_SO) instead.
 # Nothing is made where the host, the module or the world builder is not built.
 function(zv_game_test name)
   cmake_parse_arguments(T "LOADS_MODULE" "" "SOURCES;WORLD" ${ARGN})
@@ -38,7 +39,7 @@ function(zv_game_test name)
   else()
     add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:zvcore> $<TARGET_OBJECTS:zvonline>)
   endif()
-  target_link_libraries(${name} PRIVATE zvtestsupport zvharness GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE zvtestgame GTest::gtest_main)
   # The host's calls are resolved against the program when it loads a module.
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   add_dependencies(${name} zv_mcv mcvc qrnzvnew)

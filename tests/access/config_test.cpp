@@ -25,7 +25,7 @@ TEST(ReadConfig, AMissingFileStopsWithTheOpenText)
 TEST(ReadConfig, AShortFileStopsWithTheReadText)
 {
     TestWorld world(false);
-    WriteFileBytes("QRNZV.CFG", ConfigBytes(TestWorld::MakeConfig()).substr(0, 175));
+    WriteBytes("QRNZV.CFG", ConfigBytes(TestWorld::MakeConfig()).substr(0, 175));
     EXPECT_EXIT(ReadConfig(), testing::ExitedWithCode(kFatalStatus),
                 "ZV: UNABLE TO READ QRNZV.CFG!  Please check your manual on creating the universe!");
 }
@@ -67,7 +67,7 @@ TEST(ConfigDefaults, ZerosTakeTheirDefaultsAndTheNextRewriteStoresThem)
     EXPECT_EQ(Cfg.TMaxKills, 254);
     WriteConfig();
     Config stored;
-    std::memcpy(&stored, ReadFileBytes("QRNZV.CFG").data(), sizeof stored);
+    std::memcpy(&stored, Slurp("QRNZV.CFG").data(), sizeof stored);
     EXPECT_EQ(ConfigBytes(stored), ConfigBytes(Cfg));
 }
 
@@ -100,7 +100,7 @@ TEST(WriteConfig, TheFileIsReplacedWholeAndNoTemporaryStays)
     ReadConfig();
     Cfg.TriCronJackpot = 1234.5f;
     WriteConfig();
-    EXPECT_EQ(ReadFileBytes("QRNZV.CFG"), ConfigBytes(Cfg));
+    EXPECT_EQ(Slurp("QRNZV.CFG"), ConfigBytes(Cfg));
     struct stat st;
     EXPECT_NE(stat("QRNZV.CFG.tmp", &st), 0);
     ASSERT_EQ(stat("QRNZV.CFG", &st), 0);
@@ -117,7 +117,7 @@ TEST(WriteConfig, AFailedRewriteStopsAndLeavesTheOldFileIntact)
     // The temporary file cannot be made: a directory holds its name.
     ASSERT_EQ(mkdir("QRNZV.CFG.tmp", 0700), 0);
     EXPECT_EXIT(WriteConfig(), testing::ExitedWithCode(kFatalStatus), "ZV: UNABLE TO OPEN QRNZV.CFG!");
-    EXPECT_EQ(ReadFileBytes("QRNZV.CFG"), ConfigBytes(old));
+    EXPECT_EQ(Slurp("QRNZV.CFG"), ConfigBytes(old));
 }
 
 TEST(Options, TheShippedOptionFileIsReadInFull)

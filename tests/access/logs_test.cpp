@@ -14,7 +14,7 @@ namespace {
 // The lines LogReadLine gives for a file's bytes, with a room of `room`.
 std::vector<std::string> ReadLines(const std::string &bytes, int room)
 {
-    WriteFileBytes("LINES.LOG", bytes);
+    WriteBytes("LINES.LOG", bytes);
     LogFile *log = LogOpen("LINES.LOG");
     EXPECT_NE(log, nullptr);
     std::vector<std::string> lines;
@@ -96,7 +96,7 @@ TEST(UserLog, LinesAreAppendedWithCrLfWhileTheLogIsOpen)
 {
     TestWorld world(false);
     UserLog("dropped: the log is not open");
-    WriteFileBytes("QRNZVUSR.LOG", "old\r\n");
+    WriteBytes("QRNZVUSR.LOG", "old\r\n");
     pUserLog = LogOpen("QRNZVUSR.LOG");
     ASSERT_NE(pUserLog, nullptr);
     LogSeek(pUserLog, 0, SEEK_SET);   // a reader left the position at the start
@@ -104,7 +104,7 @@ TEST(UserLog, LinesAreAppendedWithCrLfWhileTheLogIsOpen)
     UserLog("%s", std::string(400, 'z').c_str());
     LogClose(pUserLog);
     pUserLog = nullptr;
-    EXPECT_EQ(ReadFileBytes("QRNZVUSR.LOG"),
+    EXPECT_EQ(Slurp("QRNZVUSR.LOG"),
               "old\r\nKirk destroyed 12 fighters\r\n" + std::string(351, 'z') + "\r\n");
 }
 
@@ -128,7 +128,7 @@ TEST(GameLog, EachEventIsOneTimedLineInTheDataDirectory)
     Options.GameLogOn = true;
     GameLog("%s hit a mine", "Spock");
     GameLog("%s", std::string(150, 'q').c_str());
-    std::string log = ReadFileBytes("gamedata/QRNZV.LOG");
+    std::string log = Slurp("gamedata/QRNZV.LOG");
     // Every digit of the time stamps read as 9: the lines' shape.
     std::string shape = log;
     for (char &c : shape)

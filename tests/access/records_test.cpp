@@ -294,7 +294,7 @@ TEST_F(Access, WriteSectorWritesTheSectorItsNumberNames)
     EXPECT_STREQ(GetSector(9).Beacon, "Keep out");
     EXPECT_EQ(GetSector(8).Fighters, 8);
     EXPECT_EQ(GetSector(10).Fighters, 10);
-    EXPECT_EQ(ReadFileBytes("QRNZVSEC.D8A").size(), TestWorld::Sectors * SectorRecLen);
+    EXPECT_EQ(Slurp("QRNZVSEC.D8A").size(), TestWorld::Sectors * SectorRecLen);
 }
 
 TEST_F(Access, WriteSectorRefusesANumberOutsideTheUniverse)
@@ -306,7 +306,7 @@ TEST_F(Access, WriteSectorRefusesANumberOutsideTheUniverse)
         EXPECT_EXIT(WriteSector(&s, 0), testing::ExitedWithCode(kFatalStatus),
                     "ZV: CAN'T WRITE TO SECTOR #" + std::to_string(bad) + "!");
     }
-    std::string file = ReadFileBytes("QRNZVSEC.D8A");
+    std::string file = Slurp("QRNZVSEC.D8A");
     EXPECT_EQ(file.size(), TestWorld::Sectors * SectorRecLen);
     for (unsigned n = 1; n <= TestWorld::Sectors; ++n) EXPECT_EQ(GetSector(static_cast<uint16_t>(n)).Fighters, static_cast<int>(n));
 }

@@ -57,7 +57,7 @@ TEST(InitCommon, OpensTheWorldAndSetsUpEveryChannel)
     EXPECT_EQ(OptionFile.Handle, 0u);
     EXPECT_EQ(SectorFile, nullptr);
     EXPECT_EQ(pUserLog, nullptr);
-    EXPECT_EQ(ReadFileBytes("QRNZVUSR.LOG"), "started\r\n");
+    EXPECT_EQ(Slurp("QRNZVUSR.LOG"), "started\r\n");
     // The files are free again for the next program.
     PlayerFile.Open("QRNZVPLY.DAT", PlayerRecLen);
     PlayerFile.Close();

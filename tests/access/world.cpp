@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/btrieve.h"
 #include "host/hdfa.h"
@@ -133,31 +131,17 @@ TestWorld::~TestWorld()
 
 void TestWorld::WriteConfigFile(const Config &cfg) const
 {
-    WriteFileBytes(Path("QRNZV.CFG"), std::string(reinterpret_cast<const char *>(&cfg), sizeof cfg));
+    WriteBytes(Path("QRNZV.CFG"), std::string(reinterpret_cast<const char *>(&cfg), sizeof cfg));
 }
 
 void TestWorld::WriteOptionFile(const std::string &source) const
 {
     mcvc::Result r = mcvc::Compile(source, "QRNZV.MSG");
     ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors.front());
-    WriteFileBytes(Path("QRNZV.MCV"), std::string(r.bytes.begin(), r.bytes.end()));
+    WriteBytes(Path("QRNZV.MCV"), std::string(r.bytes.begin(), r.bytes.end()));
 }
 
-std::string TestWorld::ShippedOptionSource() { return ReadFileBytes(ZV_MSG_SOURCE); }
-
-std::string ReadFileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFileBytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+std::string TestWorld::ShippedOptionSource() { return Slurp(ZV_MSG_SOURCE); }
 
 PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
 ShipRecord FileShip(uint16_t n) { return FileRecord<ShipRecord>(ShipFile, n); }

@@ -6,6 +6,7 @@
 
 #include "engine/configrec.h"
 #include "engine/records.h"
+#include "tests/support/support.h"   // Slurp, WriteBytes
 
 // catastro() ends a test process with this status (the offline library's).
 constexpr int kFatalStatus = 1;
@@ -43,5 +44,3 @@ private:
 PlayerRecord FilePlayer(uint16_t n);
 ShipRecord FileShip(uint16_t n);
 PortRecord FilePort(uint16_t n);
-std::string ReadFileBytes(const std::string &path);
-void WriteFileBytes(const std::string &path, const std::string &bytes);

@@ -68,7 +68,7 @@ TEST(DebugHooks, TheLibraryOfTheWorkingDirectoryIsBoundByTheFirstCall)
     DebugLog("- step %d", 2);
     DebugSetOutput(1);
     DebugForceReset();
-    EXPECT_EQ(ReadFileBytes("HOOKS.TXT"), "log - step 2\nset 1\nreset\n");
+    EXPECT_EQ(Slurp("HOOKS.TXT"), "log - step 2\nset 1\nreset\n");
 }
 
 TEST(DebugHooks, ALibraryElsewhereIsNotLoaded)

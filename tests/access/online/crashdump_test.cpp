@@ -49,7 +49,7 @@ protected:
         nglobs = 1;
     }
 
-    static std::string Dump() { return ReadFileBytes("ZVCRASH.TXT"); }
+    static std::string Dump() { return Slurp("ZVCRASH.TXT"); }
 
     TestWorld world;
 };
@@ -160,7 +160,7 @@ TEST_F(Module, ChannelsWithTheirPlayerNumberPassTheCheck)
     ContextActive[1] = 1;   // in the module, entry done, number set
     pUsers[1]->Player.GameID = 4;
     CheckContexts(3);
-    EXPECT_EQ(ReadFileBytes("ZVCRASH.TXT"), "");
+    EXPECT_EQ(Slurp("ZVCRASH.TXT"), "");
 }
 
 TEST_F(Module, ALivePlayerWhoseUserIdNoLongerMatchesIsRepairedAndReported)
@@ -190,7 +190,7 @@ TEST_F(Module, AUserIdThatDiffersOnlyInCaseIsLeftAlone)
     std::strcpy(p.UserID, "USER2");
     EXPECT_EQ(SavePlayer(&p, 0), 1);
     EXPECT_STREQ(pUsers[0]->Player.UserID, "USER2");
-    EXPECT_EQ(ReadFileBytes("ZVCRASH.TXT"), "");
+    EXPECT_EQ(Slurp("ZVCRASH.TXT"), "");
 }
 
 TEST_F(Module, TheGlobalFilterReadsTheHostsInputLine)
