@@ -52,3 +52,18 @@ function(zv_game_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# zv_telnet_test(<name> SOURCES <files>...): an end-to-end GoogleTest program that plays the built
+# module in zvhost over real telnet connections (tests/support/telnet.h). Nothing is made where
+# the host, the module or the world builder is not built.
+function(zv_telnet_test name)
+  cmake_parse_arguments(T "" "" "SOURCES" ${ARGN})
+  if(NOT (TARGET zvhost AND TARGET QRNZV AND TARGET zvharness AND TARGET qrnzvnew))
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  # The world's files are read through the record manager that the harness links.
+  target_link_libraries(${name} PRIVATE zvtesttelnet GTest::gtest_main)
+  add_dependencies(${name} zvhost QRNZV)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/base.h"
 #include "engine/records.h"
 
 struct UserGameBlock;
@@ -63,19 +64,7 @@ ShipRecord *LiveShip(uint16_t shipId, int *chan = nullptr);
 // The name of an owner or sender (a temporary text of the ring).
 const char *OwnerName(uint16_t id);
 
-// The 8192-byte ring of temporary texts: n+1 bytes, valid until the ring wraps over them.
-constexpr unsigned ScratchRingSize = 8192;
-char *ScratchAlloc(unsigned n);
-// A zero-filled block; a failure stops the program.
-void *AllocZeroed(size_t size);
-
-// Fatal stop of the record layer: formats the text and hands it to FatalStopText.
-[[noreturn]] void FatalStop(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-
-// Seams between the module and the maintenance program.
-// The fatal sink: the module writes the crash dump (level 0, user -1), then stops the host; the
-// maintenance program stops through its library's fatal routine.
-[[noreturn]] void FatalStopText(const char *text);
+// Seams between the module and the maintenance program (the fatal sink is in engine/base.h).
 // After a save has copied a record into the live copy of channel chan: the module checks that
 // its UserID still names the channel's account and repairs and reports it when not. Offline
 // there are no live copies, so it is never called there.

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/access.h"
+#include "engine/base.h"
 
 #include "engine/debughooks.h"
 #include "host/hdfa.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/access.h"
+#include "engine/base.h"
 #include "engine/msgfile.h"
 #include "host/hinput.h"
 #include "host/hmodule.h"

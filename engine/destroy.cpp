@@ -15,7 +15,7 @@
 #include "engine/msgfile.h"
 #include "engine/output.h"
 #include "engine/ownership.h"
-#include "engine/pending.h"
+#include "engine/outgoing.h"
 #include "engine/postables.h"
 #include "engine/random.h"
 #include "engine/route.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/access.h"
+#include "engine/base.h"
 #include "engine/config.h"
 #include "host/htime.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/access.h"
+#include "engine/base.h"
 #include "engine/btrieve.h"
 #include "engine/config.h"
 #include "engine/debughooks.h"
@@ -34,6 +34,15 @@ bool ReadNumbered(const CBtrieveFile &file, uint16_t n, R *out)
 {
     std::memset(out, 0, sizeof *out);
     return file.AcqEQ(out, &n, 0) == 1;
+}
+
+// An alien's or Ferrengi's record by its slot (key 2 of both files).
+template <typename R>
+bool ReadSlot(const CBtrieveFile &file, int slot, R *out)
+{
+    std::memset(out, 0, sizeof *out);
+    uint16_t key = static_cast<uint16_t>(slot);
+    return file.AcqEQ(out, &key, AliKeySlot) == 1;
 }
 
 // The current channel's entry of a claim record, or null when no channel is current.
@@ -197,7 +206,7 @@ void RebuildFerrengiLocations()
 {
     for (int slot = 0; slot < FerrengiSlots; ++slot) {
         FerrengiRecord f;
-        FerrengiLocation[slot] = LoadFerrengi(slot, &f) ? f.Location : 0;
+        FerrengiLocation[slot] = ReadSlot(FerrengiFile, slot, &f) ? f.Location : 0;
     }
 }
 
@@ -205,7 +214,7 @@ void RebuildAlienLocations()
 {
     for (int slot = 0; slot < AlienSlots; ++slot) {
         AlienRecord a;
-        AlienLocation[slot] = LoadAlien(slot, &a) ? a.Location : 0;
+        AlienLocation[slot] = ReadSlot(AlienFile, slot, &a) ? a.Location : 0;
     }
 }
 

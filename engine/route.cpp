@@ -217,6 +217,6 @@ int CalcRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided) {
     return hops;
 }
 
-void ReleaseNavLock(int channel) {
-    if (NavLock == channel) NavLock = NoChannel;
+void ReleaseNavLock(int chan) {
+    if (NavLock == chan) NavLock = NoChannel;
 }

@@ -1,6 +1,6 @@
 // arrival.cpp - a ship entering a sector: the announcement, limpet and Armid mines, hazards,
 // the hostile fighters and their menu, the retreat, the display, the turncoat check and the tow.
-#include "engine/arrival.h"
+#include "engine/online/arrival.h"
 
 #include "engine/access.h"
 #include "engine/channel.h"
@@ -10,17 +10,16 @@
 #include "engine/gamerules.h"
 #include "engine/logs.h"
 #include "engine/messages.h"
-#include "engine/movement.h"
+#include "engine/online/movement.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending.h"
+#include "engine/outgoing.h"
 #include "engine/output.h"
 #include "engine/ownership.h"
-#include "engine/pending.h"
 #include "engine/postables.h"
 #include "engine/prompts.h"
 #include "engine/random.h"
 #include "engine/ranks.h"
-#include "engine/sectordisplay.h"
+#include "engine/online/sectordisplay.h"
 #include "engine/tables.h"
 #include "engine/textfmt.h"
 #include "host/htime.h"

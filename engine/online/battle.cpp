@@ -1,5 +1,5 @@
 // battle.cpp - fighter battles: filling the two sides and fighting the battle out draw by draw.
-#include "engine/battle.h"
+#include "engine/online/battle.h"
 
 #include "engine/access.h"
 #include "engine/channel.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/config.h"
-#include "engine/frontmenu.h"
-#include "engine/module.h"
+#include "engine/online/frontmenu.h"
+#include "engine/online/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "engine/prompts.h"

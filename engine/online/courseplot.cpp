@@ -1,9 +1,9 @@
 // courseplot.cpp - the computer's course plot: asks or takes the ends, plots around the avoided
 // sectors, shows the path and leaves it in the work record for the autopilot.
-#include "engine/courseplot.h"
+#include "engine/online/courseplot.h"
 
 #include "engine/config.h"
-#include "engine/movement.h"
+#include "engine/online/movement.h"
 #include "engine/msgfile.h"
 #include "engine/ownership.h"
 #include "engine/prompts.h"

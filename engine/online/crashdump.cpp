@@ -11,7 +11,7 @@
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/logs.h"
-#include "engine/module.h"
+#include "engine/online/module.h"
 #include "engine/startup.h"
 #include "host/hinput.h"
 #include "host/hmodule.h"

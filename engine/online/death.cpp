@@ -10,11 +10,11 @@
 #include "engine/online/hyperspace.h"
 #include "engine/output.h"
 #include "engine/ownership.h"
-#include "engine/pending.h"
+#include "engine/outgoing.h"
 #include "engine/postables.h"
 #include "engine/ranks.h"
 #include "engine/route.h"
-#include "engine/session.h"
+#include "engine/online/session.h"
 #include "engine/tables.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/messages.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
-#include "engine/online/pending.h"
+#include "engine/outgoing.h"
 #include "engine/output.h"
 #include "engine/postables.h"
 #include "engine/route.h"

@@ -1,6 +1,6 @@
 // entry.cpp - game entry: the welcome and the access check, a returning trader's day (death wait,
 // reward, turns), a new ship after a loss, and the turn refill by the hours away.
-#include "engine/entry.h"
+#include "engine/online/entry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,18 +10,18 @@
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/debughooks.h"
-#include "engine/frontmenu.h"
+#include "engine/online/frontmenu.h"
 #include "engine/gamerules.h"
 #include "engine/logs.h"
 #include "engine/messages.h"
-#include "engine/movement.h"
+#include "engine/online/movement.h"
 #include "engine/msgfile.h"
 #include "engine/output.h"
 #include "engine/postables.h"
 #include "engine/prompts.h"
 #include "engine/random.h"
 #include "engine/ranks.h"
-#include "engine/session.h"
+#include "engine/online/session.h"
 #include "engine/tables.h"
 #include "engine/textfmt.h"
 #include "host/hinput.h"

@@ -1,18 +1,18 @@
 // frontmenu.cpp - the front menu a user lands in when he enters the module: intro screens, the
 // blurb, then T play, I instructions, H rankings, X leave, and for the sysop B and !.
-#include "engine/frontmenu.h"
+#include "engine/online/frontmenu.h"
 
 #include <cstring>
 
 #include "engine/config.h"
 #include "engine/debughooks.h"
-#include "engine/module.h"
+#include "engine/online/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
-#include "engine/online/pending.h"
+#include "engine/outgoing.h"
 #include "engine/prompts.h"
 #include "engine/random.h"
-#include "engine/session.h"
+#include "engine/online/session.h"
 #include "engine/textindex.h"
 #include "host/hchan.h"
 #include "host/hinput.h"

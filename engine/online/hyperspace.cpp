@@ -8,7 +8,7 @@
 #include "engine/access.h"
 #include "engine/debughooks.h"
 #include "engine/logs.h"
-#include "engine/module.h"
+#include "engine/online/module.h"
 #include "engine/online/hsswitch.h"
 #include "engine/output.h"
 #include "engine/prompts.h"

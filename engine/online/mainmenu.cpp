@@ -1,25 +1,25 @@
 // mainmenu.cpp - the main command prompt: the prompt with the time left and the sector, a key or
 // a sector number, and the hand-over to each command; quitting the game.
-#include "engine/mainmenu.h"
+#include "engine/online/mainmenu.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/arrival.h"
+#include "engine/online/arrival.h"
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/debughooks.h"
 #include "engine/delivery.h"
-#include "engine/module.h"
-#include "engine/movement.h"
+#include "engine/online/module.h"
+#include "engine/online/movement.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending.h"
-#include "engine/portmenu.h"
+#include "engine/outgoing.h"
+#include "engine/online/portmenu.h"
 #include "engine/postables.h"
 #include "engine/prompts.h"
 #include "engine/route.h"
-#include "engine/sectordisplay.h"
-#include "engine/session.h"
+#include "engine/online/sectordisplay.h"
+#include "engine/online/session.h"
 #include "engine/tables.h"
 #include "engine/textindex.h"
 #include "host/huser.h"

@@ -1,5 +1,5 @@
 // module.cpp - the module's start-up, its record of host routines, its timers and shutdown.
-#include "engine/module.h"
+#include "engine/online/module.h"
 
 #include <cstring>
 
@@ -7,14 +7,14 @@
 #include "engine/config.h"
 #include "engine/debughooks.h"
 #include "engine/delivery.h"
-#include "engine/frontmenu.h"
+#include "engine/online/frontmenu.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
-#include "engine/online/pending.h"
+#include "engine/outgoing.h"
 #include "engine/output.h"
 #include "engine/ownership.h"
 #include "engine/postables.h"
-#include "engine/session.h"
+#include "engine/online/session.h"
 #include "engine/startup.h"
 #include "host/hostapi.h"
 

@@ -1,18 +1,18 @@
 // movement.cpp - the Move command and the small movement operations: the turns of a warp, placing
 // players and ships, a sector's traffic, the photon-wave test, the accidental photon blast and
 // the interdictor test.
-#include "engine/movement.h"
+#include "engine/online/movement.h"
 
 #include <cstdio>
 
 #include "engine/access.h"
-#include "engine/arrival.h"
+#include "engine/online/arrival.h"
 #include "engine/config.h"
-#include "engine/courseplot.h"
+#include "engine/online/courseplot.h"
 #include "engine/debughooks.h"
 #include "engine/delivery.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending.h"
+#include "engine/outgoing.h"
 #include "engine/output.h"
 #include "engine/ownership.h"
 #include "engine/postables.h"
@@ -20,8 +20,8 @@
 #include "engine/random.h"
 #include "engine/ranks.h"
 #include "engine/route.h"
-#include "engine/sectordisplay.h"
-#include "engine/session.h"
+#include "engine/online/sectordisplay.h"
+#include "engine/online/session.h"
 #include "engine/tables.h"
 #include "engine/textfmt.h"
 #include "host/huser.h"
@@ -268,12 +268,12 @@ const char *HidingPlaceText(uint16_t player, uint16_t corp, uint16_t sector)
             return text;
         }
     }
-    const bool channel = IsChannel(usrnum);
+    const bool onChannel = IsChannel(usrnum);
     for (unsigned n = 1; n <= Cfg.Planets; n++) {
         if (PlanetLocation[n] != sector) continue;
         PlanetRecord planet = GetPlanet(static_cast<uint16_t>(n));
         uint16_t owner = planet.OwnerID;
-        bool friendly = owner >= CorpIdBase ? owner == corp : channel && owner == CurrentPlayer().GameID;
+        bool friendly = owner >= CorpIdBase ? owner == corp : onChannel && owner == CurrentPlayer().GameID;
         if (!friendly && planet.DefenseLvl == 6 && planet.InterdictorActive) {
             char *text = ScratchAlloc(64);
             snprintf(text, 65, "on the surface of %.40s", planet.PlanetName);

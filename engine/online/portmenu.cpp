@@ -1,17 +1,16 @@
 // portmenu.cpp - the port menu: who may use the sector's port, what is offered, one command.
-#include "engine/portmenu.h"
+#include "engine/online/portmenu.h"
 
 #include "engine/access.h"
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/msgfile.h"
 #include "engine/gamerules.h"
-#include "engine/online/pending.h"
+#include "engine/outgoing.h"
 #include "engine/ownership.h"
 #include "engine/prompts.h"
-#include "engine/sectordisplay.h"
+#include "engine/online/sectordisplay.h"
 #include "host/huser.h"
-#include "places/trading.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/channel.h"
 #include "engine/delivery.h"
-#include "engine/mainmenu.h"
+#include "engine/online/mainmenu.h"
 #include "engine/msgfile.h"
 #include "engine/output.h"
 #include "engine/prompts.h"

@@ -1,6 +1,6 @@
 // sectordisplay.cpp - the sector display: header, computer-run ships, traders, unmanned ships,
 // deployed fighters, hazards and mines, the warps and the offer to avoid a mined sector.
-#include "engine/sectordisplay.h"
+#include "engine/online/sectordisplay.h"
 
 #include <cstdio>
 

@@ -1,24 +1,24 @@
 // session.cpp - the game session on the player's coroutine: entry, the entry checks, the
 // announcements, the main loop, leaving; the hang-up clean-up; the channel's remembered player
 // and switches; host messages for a player in the game; the move delay.
-#include "engine/session.h"
+#include "engine/online/session.h"
 
 #include <cstring>
 
 #include "engine/access.h"
-#include "engine/arrival.h"
+#include "engine/online/arrival.h"
 #include "engine/btrieve.h"
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/debughooks.h"
 #include "engine/delivery.h"
-#include "engine/entry.h"
+#include "engine/online/entry.h"
 #include "engine/logs.h"
-#include "engine/mainmenu.h"
+#include "engine/online/mainmenu.h"
 #include "engine/messages.h"
-#include "engine/movement.h"
+#include "engine/online/movement.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending.h"
+#include "engine/outgoing.h"
 #include "engine/output.h"
 #include "engine/postables.h"
 #include "engine/ranks.h"

@@ -1,6 +1,6 @@
 // standins.h - stand-ins that let a test program link the shared code without the module or the
 // maintenance program: the seams in their offline form (standin_seams.cpp, which records their
-// calls) and the option file's reads over the host's message calls (standin_options.cpp).
+// calls) and the option file's reads over the host's message calls (maint/offline/options.cpp).
 #pragma once
 
 #include <string>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/access.h"
-#include "engine/battle.h"
+#include "engine/online/battle.h"
 #include "engine/channel.h"
 #include "engine/msgfile.h"
 #include "engine/random.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/access.h"
-#include "engine/arrival.h"
+#include "engine/online/arrival.h"
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/destroy.h"

@@ -6,7 +6,7 @@
 
 #include "engine/channel.h"
 #include "engine/config.h"
-#include "engine/entry.h"
+#include "engine/online/entry.h"
 #include "engine/postables.h"
 #include "engine/random.h"
 #include "host/hinput.h"

@@ -5,7 +5,7 @@
 
 #include "engine/channel.h"
 #include "engine/config.h"
-#include "engine/entry.h"
+#include "engine/online/entry.h"
 #include "engine/postables.h"
 #include "host/htime.h"
 #include "tests/entry/entrytest.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/channel.h"
-#include "engine/entry.h"
+#include "engine/online/entry.h"
 #include "tests/entry/entrytest.h"
 
 namespace {

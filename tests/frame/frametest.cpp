@@ -7,7 +7,7 @@
 
 #include "engine/channel.h"
 #include "engine/delivery.h"
-#include "engine/module.h"
+#include "engine/online/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "engine/output.h"

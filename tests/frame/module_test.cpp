@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "engine/channel.h"
-#include "engine/module.h"
+#include "engine/online/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "host/hostapi.h"

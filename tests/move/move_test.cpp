@@ -7,7 +7,7 @@
 #include "engine/btrieve.h"
 #include "engine/channel.h"
 #include "engine/config.h"
-#include "engine/movement.h"
+#include "engine/online/movement.h"
 #include "engine/postables.h"
 #include "engine/route.h"
 #include "tests/move/movetest.h"

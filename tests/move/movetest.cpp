@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "engine/access.h"
-#include "engine/arrival.h"
-#include "engine/courseplot.h"
+#include "engine/online/arrival.h"
+#include "engine/online/courseplot.h"
 #include "engine/delivery.h"
-#include "engine/module.h"
-#include "engine/movement.h"
+#include "engine/online/module.h"
+#include "engine/online/movement.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "engine/postables.h"
 #include "engine/prompts.h"
-#include "engine/sectordisplay.h"
+#include "engine/online/sectordisplay.h"
 #include "host/hostapi.h"
 #include "tests/support/game.h"
 

@@ -8,7 +8,7 @@
 #include "engine/config.h"
 #include "engine/random.h"
 #include "host/htime.h"
-#include "places/trading.h"
+#include "places/port/trading.h"
 #include "tests/port/porttest.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/access.h"
 #include "engine/btrieve.h"
 #include "engine/channel.h"
-#include "engine/module.h"
+#include "engine/online/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "engine/postables.h"

@@ -1,8 +1,8 @@
 // frontmenu_test.cpp - the front menu: intro screens, the blurb and its editor, the commands.
 #include <string>
 
-#include "engine/frontmenu.h"
-#include "engine/module.h"
+#include "engine/online/frontmenu.h"
+#include "engine/online/module.h"
 #include "tests/session/sessiontest.h"
 
 namespace {

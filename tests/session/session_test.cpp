@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/channel.h"
-#include "engine/session.h"
+#include "engine/online/session.h"
 #include "tests/session/sessiontest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "engine/config.h"
 #include "engine/logs.h"
-#include "engine/module.h"
+#include "engine/online/module.h"
 #include "host/server/harness.h"
 #include "tests/support/game.h"
 #include "tests/support/support.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/logs.h"
-#include "engine/module.h"
+#include "engine/online/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "host/server/harness.h"

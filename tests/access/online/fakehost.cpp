@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/messages.h"
-#include "engine/module.h"
+#include "engine/online/module.h"
 #include "host/hinput.h"
 #include "host/hout.h"
 #include "host/huser.h"

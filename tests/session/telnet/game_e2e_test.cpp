@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/session/telnet/telnet.h"
+#include "tests/support/telnet.h"
 #include "tests/support/support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/configrec.h"
 #include "engine/records.h"
-#include "tests/session/telnet/telnet.h"
+#include "tests/support/telnet.h"
 #include "tests/support/records.h"
 #include "tests/support/support.h"
 

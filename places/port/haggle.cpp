@@ -14,7 +14,7 @@
 #include "engine/tables.h"
 #include "engine/textfmt.h"
 #include "host/htime.h"
-#include "places/trading.h"
+#include "places/port/trading.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // telnet.cpp - zvhost as a process with the built module, and the telnet tests' callers.
-#include "tests/session/telnet/telnet.h"
+#include "tests/support/telnet.h"
 
 #include <gtest/gtest.h>
 

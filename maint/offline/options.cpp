@@ -1,4 +1,4 @@
-// standin_options.cpp - the option file: opened and read over the host's message calls.
+// options.cpp - the option file offline: opened and read over the host's message calls.
 #include "engine/msgfile.h"
 #include "host/hmsg.h"
 

@@ -1,6 +1,6 @@
 // trading.cpp - docking at a port and trading there, the planetary trade agreement, the goods
 // traded from (ship or planet), and the port claim.
-#include "places/trading.h"
+#include "places/port/trading.h"
 
 #include <cstdlib>
 
@@ -11,7 +11,7 @@
 #include "engine/gamerules.h"
 #include "engine/logs.h"
 #include "engine/msgfile.h"
-#include "engine/online/pending.h"
+#include "engine/outgoing.h"
 #include "engine/ownership.h"
 #include "engine/postables.h"
 #include "engine/prompts.h"

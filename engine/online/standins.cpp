@@ -1,11 +1,14 @@
-// pending.cpp - stand-ins for what the module calls of parts not built yet, grouped by the part
-// that will fill each.
-#include "engine/online/pending.h"
+// standins.cpp - stand-ins for what the core and the frame call of places not built yet, grouped
+// by the place that will fill each (declared in engine/outgoing.h).
+#include "engine/outgoing.h"
 
 #include "engine/msgfile.h"
 #include "host/hmodule.h"
 
 void ShowNotAvailable() { TextOut.Printf("\r\e[0;32mSorry, that is not available at this time.\r"); }
+
+// Pending: the sysop's events are not built yet; nothing waits for any event.
+void TriggerProEvent(int32_t, int32_t) {}
 
 // Pending: the sysop's cheat keys are not built yet.
 void SysopCheatKey(uint8_t) { ShowNotAvailable(); }

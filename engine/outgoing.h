@@ -1,14 +1,32 @@
-// pending.h - what the module calls of parts of the game that are not built yet, grouped by the
-// part that will fill each.
+// outgoing.h - every call that the shared core and the module's frame make into the game's
+// places, opponents and the sysop's subsystem above them: the one way a lower layer reaches a
+// higher one.
 //
-// engine/online/pending.cpp does the least harmless thing for each until its own part lands; the
-// declaration then moves to that part's header. A command or place a player chooses shows him
-// ShowNotAvailable; timers, hooks and events stay silent.
+// A routine whose place is not built yet has a stand-in in engine/online/standins.cpp (the
+// maintenance program's offline forms are in maint/offline/); a place that lands defines the
+// routine in its own file, deletes the stand-in and leaves the declaration here. A command or
+// place a player chooses shows him ShowNotAvailable until then; timers, hooks and events stay
+// silent.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/records.h"
+
+// The sysop's events: game code reports that something of a type happened to a number (the
+// sector, planet, port, ship or player); the first event waiting for it is mailed to its recipient.
+constexpr int32_t EventSectorEntry = 1;     // value: the sector entered
+constexpr int32_t EventPlanetLanding = 2;   // value: the planet landed on
+constexpr int32_t EventPlanetDestroyed = 3; // value: the planet's number
+constexpr int32_t EventPortDestroyed = 4;   // value: the port's number
+constexpr int32_t EventShipDestroyed = 5;   // value: the ship's number
+constexpr int32_t EventPlayerDeath = 6;     // value: the player's number
+void TriggerProEvent(int32_t type, int32_t value);
+
+// Port trading: the port claim, the T command and the planetary trade agreement (N).
+int IsPortInUse(int16_t port);
+void TradeAtPort();
+void NegotiatePlanetaryTrade(PortRecord *port);
 
 // The one notice of a command or place that this ship or port does not offer yet.
 void ShowNotAvailable();
