@@ -20,6 +20,8 @@ namespace zvhost {
 constexpr int kMaxChannels = 341;      // per-channel module allocations are 16-bit
 constexpr int kDefaultOutbsz = 4096;   // bytes of a channel's output queue
 constexpr int kRawInputMax = 8192;     // raw bytes a channel holds before it drops more
+constexpr size_t kMaxUnsent = 262144;  // output a channel may hold unsent (queue and wire); past it the caller is cut off
+constexpr size_t kShrinkAbove = 16384; // a buffer that grew past this gives its memory back once nearly empty
 constexpr int kMaxQueuedLines = 32;    // typed-ahead lines a channel holds before it drops more
 constexpr int kDefaultMaxLine = 127;   // btumil default: lines keep at most 126 characters
 constexpr int kVdaTmpSize = 24576;     // vdatmp: at least 672 + PRFBUF_SIZE
@@ -56,6 +58,7 @@ enum class Phase {
 struct Sink {
     void (*write)(int ch, const char *data, size_t n, void *ctx) = nullptr;
     size_t (*room)(int ch, void *ctx) = nullptr; // null: unlimited
+    size_t (*pending)(int ch, void *ctx) = nullptr; // bytes written and not yet sent; null: none
     void (*close)(int ch, void *ctx) = nullptr;
     void *ctx = nullptr;
 };
@@ -109,7 +112,8 @@ struct Channel {
     std::string outq;         // queued bytes not yet drained to the sink
     bool ansi = true;         // "[" passes ANSI sequences, "]" strips them
     zv_ansi_stripper stripper{0};
-    uint64_t overflowBytes = 0; // bytes queued beyond outbsz (kept)
+    uint64_t overflowBytes = 0; // bytes queued beyond outbsz (kept, up to kMaxUnsent with the wire)
+    bool flooded = false;     // more than kMaxUnsent waited unsent: cut off at the next safe point
     size_t drainRate = 0;     // bytes drained per cycle; 0 = unlimited
     std::string *rawTap = nullptr; // the harness's copy of every byte queued, before stripping
     Recorded rec;
@@ -210,6 +214,10 @@ void queueOutput(int ch, const char *s, size_t n);
 void queueText(int ch, const std::string &s);
 size_t drainChannel(int ch, bool all);  // returns the bytes moved to the sink
 bool validChannel(int ch);
+size_t unsentBytes(const Channel &c);   // the queue and what the sink holds unsent
+void cutOffFlooded();                   // ends the sessions of callers who never read (outside module calls)
+void shrinkIdle(std::string &buf);      // gives a burst's memory back once the buffer is nearly empty
+void resetChannel(Channel &c);          // a fresh channel; the old buffers' memory is freed
 
 // ---- input (input.cpp) ----
 void feedInput(int ch, const char *data, size_t n);

@@ -349,6 +349,10 @@ int Harness::queuedStatuses(int ch) const { return checkCh(ch) ? static_cast<int
 int Harness::waitingInput(int ch) const { return checkCh(ch) ? static_cast<int>(waitingInputBytes(H.ch[ch])) : 0; }
 int Harness::outputQueued(int ch) const { return checkCh(ch) ? static_cast<int>(H.ch[ch].outq.size()) : 0; }
 uint64_t Harness::overflow(int ch) const { return checkCh(ch) ? H.ch[ch].overflowBytes : 0; }
+size_t Harness::heldBytes(int ch) const {
+    if (!checkCh(ch)) return 0;
+    return H.ch[ch].outq.capacity() + (terms[ch].tc ? terms[ch].tc->wire.capacity() : 0);
+}
 
 std::vector<MailItem> Harness::mail(const std::string &userid) const {
     std::vector<MailItem> out;

@@ -181,6 +181,7 @@ public:
     int waitingInput(int ch) const;        // as btuibw
     int outputQueued(int ch) const;        // bytes not yet drained
     uint64_t overflow(int ch) const;
+    size_t heldBytes(int ch) const;        // memory the channel's output queue (and telnet wire) holds
     std::vector<MailItem> mail(const std::string &userid) const;
     std::vector<std::string> alerts() const; // "ALERT: title: detail", "HOST: ...", in order
     void clearAlerts();

@@ -102,6 +102,7 @@ CycleResult runCycle() {
     }
     int idleCalls = 0, pollCalls = 0;
     work += deliverStatuses(&idleCalls, &pollCalls);
+    cutOffFlooded();
     size_t moved = 0;
     for (int ch = 0; ch < H.nch; ++ch) moved += drainChannel(ch, false);
     if (work || moved || H.effects != before || statusesLeft()) return CycleResult::Busy;

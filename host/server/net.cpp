@@ -66,6 +66,7 @@ bool flushConn(Conn *c) {
         ssize_t n = write(c->fd, w.data(), w.size());
         if (n > 0) {
             w.erase(0, static_cast<size_t>(n));
+            shrinkIdle(w);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;

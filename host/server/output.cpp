@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace zvhost {
 
@@ -32,12 +33,42 @@ void entryCheck() {
 
 bool validChannel(int ch) { return ch >= 0 && ch < H.nch && H.ch[ch].connected; }
 
+size_t unsentBytes(const Channel &c) {
+    size_t n = c.outq.size();
+    if (c.sink.pending) n += c.sink.pending(static_cast<int>(&c - H.ch.data()), c.sink.ctx);
+    return n;
+}
+
+void shrinkIdle(std::string &buf) {
+    if (buf.capacity() > kShrinkAbove && buf.size() < kShrinkAbove / 4) std::string(buf).swap(buf);
+}
+
+// Moving the old channel out frees its buffers; assigning a fresh one over it would keep them.
+void resetChannel(Channel &c) {
+    { Channel old = std::move(c); }
+    c = Channel{};
+}
+
+// A caller whose output piles up unsent (a peer that never reads) is cut off as a lost carrier:
+// the game hears its hang-up. Never inside a module call, which may be writing to him.
+void cutOffFlooded() {
+    if (H.callDepth > 0) return;
+    for (int ch = 0; ch < H.nch; ++ch) {
+        Channel &c = H.ch[ch];
+        if (!c.connected || !c.flooded) continue;
+        auditf("channel %d cut off: more than %zu bytes of output unread", ch, kMaxUnsent);
+        endSession(ch, "output not read", nullptr, false);
+    }
+}
+
 // Every byte for a terminal passes here: stripped of ANSI sequences when the channel's "]" is in
 // force, kept in the queue until it drains. The queue may grow beyond outbsz; the excess is kept
-// and counted.
+// and counted, up to one bound on what a channel holds unsent: past it the queue is dropped and
+// the caller is cut off.
 void queueOutput(int ch, const char *s, size_t n) {
     if (!validChannel(ch) || n == 0) return;
     Channel &c = H.ch[ch];
+    if (c.flooded) return;
     if (c.rawTap) c.rawTap->append(s, n);
     size_t before = c.outq.size();
     if (c.ansi) {
@@ -50,6 +81,10 @@ void queueOutput(int ch, const char *s, size_t n) {
     size_t cap = static_cast<size_t>(outbsz);
     if (c.outq.size() > cap) c.overflowBytes += c.outq.size() - (before > cap ? before : cap);
     ++H.effects;
+    if (unsentBytes(c) > kMaxUnsent) {
+        c.flooded = true;
+        std::string().swap(c.outq);
+    }
 }
 
 void queueText(int ch, const std::string &s) { queueOutput(ch, s.data(), s.size()); }
@@ -66,6 +101,7 @@ size_t drainChannel(int ch, bool all) {
     if (n == 0) return 0;
     c.sink.write(ch, c.outq.data(), n, c.sink.ctx);
     c.outq.erase(0, n);
+    shrinkIdle(c.outq);
     return n;
 }
 

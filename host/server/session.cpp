@@ -293,7 +293,7 @@ int freeChannel() {
 
 void connectChannel(int ch, const Sink &sink) {
     Channel &c = H.ch[ch];
-    c = Channel{};
+    resetChannel(c);
     c.connected = true;
     c.sink = sink;
     c.lastActivityUs = monoUs();
@@ -502,7 +502,7 @@ void endSession(int ch, const char *reason, const char *farewell, bool flush) {
     if (flush) drainChannel(ch, true);
     Sink sink = c.sink;
     wipe(c.pendingPw);
-    c = Channel{};
+    resetChannel(c);
     H.users[ch] = usrrec{};
     H.accts[ch] = acctrec{};
     if (sink.close) sink.close(ch, sink.ctx);

@@ -50,7 +50,7 @@ void onEvent(telnet_t *t, telnet_event_t *ev, void *user) {
         toChannel(tc, ev->data.buffer, ev->data.size);
         break;
     case TELNET_EV_SEND:
-        if (tc->wire.size() + ev->data.size > kWireHardCap) tc->broken = true;
+        if (tc->wire.size() + ev->data.size > kMaxUnsent) tc->broken = true; // a peer that never reads
         else tc->wire.append(ev->data.buffer, ev->data.size);
         break;
     case TELNET_EV_WILL:
@@ -86,6 +86,8 @@ size_t sinkRoom(int ch, void *ctx) {
     TelnetConn *tc = static_cast<TelnetConn *>(ctx);
     return tc->wire.size() < kWireCap ? kWireCap - tc->wire.size() : 0;
 }
+
+size_t sinkPending(int, void *ctx) { return static_cast<TelnetConn *>(ctx)->wire.size(); }
 
 } // namespace
 
@@ -137,6 +139,7 @@ Sink telnetSink(TelnetConn *tc, void (*close)(int ch, void *ctx)) {
     Sink s;
     s.write = sinkWrite;
     s.room = sinkRoom;
+    s.pending = sinkPending;
     s.close = close;
     s.ctx = tc;
     return s;

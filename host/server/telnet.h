@@ -11,7 +11,6 @@ struct telnet_t;
 namespace zvhost {
 
 constexpr size_t kWireCap = 16384;          // bytes waiting for the socket before the queue holds back
-constexpr size_t kWireHardCap = 262144;     // a peer that never reads is cut off past this
 
 struct TelnetConn {
     int ch = -1;
