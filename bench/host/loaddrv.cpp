@@ -50,7 +50,8 @@ Host startHost(const std::string &bin, const std::string &module, int channels) 
         close(p[0]);
         std::string ch = std::to_string(channels);
         execl(bin.c_str(), bin.c_str(), "--dir", h.dir.c_str(), "--listen", "127.0.0.1:0", "--module", module.c_str(),
-              "--channels", ch.c_str(), "--pwhash", "min", "--idle-timeout", "0", static_cast<char *>(nullptr));
+              "--channels", ch.c_str(), "--pwhash", "min", "--idle-timeout", "0", "--per-address", "0",
+              "--signups-per-hour", "0", "--logon-deadline", "0", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(p[1]);

@@ -76,6 +76,9 @@ struct Channel {
     bool connected = false;
     Phase phase = Phase::Free;
     Sink sink;
+    uint64_t serial = 0;      // which connection this is (answers for an earlier one are dropped)
+    std::string peer;         // the caller's address ("" when not known)
+    int64_t connectedUs = 0;
     std::string termType;     // from the telnet terminal-type option
     int nawsWidth = 0;        // from the telnet window-size option
 
@@ -86,6 +89,9 @@ struct Channel {
     int tries = 0;
     std::string pendingId;    // user-id typed at the logon or sign-up prompt
     std::string pendingPw;    // sign-up: the first password, wiped once compared
+    std::string triedId;      // the user-id typed for the logon being checked
+    bool hashing = false;     // a password is with the workers: the channel's lines wait
+    int64_t holdUntilUs = 0;  // after a failed logon: lines wait until then
     std::string menuRest;     // the rest of a line handed back to the host menu (rstrxf)
     std::string pageTarget;
     int64_t lastActivityUs = 0;
@@ -139,6 +145,11 @@ struct Settings {
     int idleTimeoutSec = 900;              // 0 = never
     std::vector<std::string> profanity;    // empty: read the word file, else the built-in list
     int pwhashCost = 0;                    // 0 interactive, 1 moderate, 2 minimal (tests only)
+    int hashThreads = 2;                   // password workers; 0: the harness's stand-in
+    int64_t hashDelayUs = 0;               // the stand-in's time to answer
+    int logonDeadlineSec = 60;             // from connect to logged on; 0 never
+    int maxPerAddress = 8;                 // connections at once from one address; 0 no cap
+    int signupsPerHour = 3;                // new accounts an address may make in an hour; 0 no cap
 };
 
 struct Timer {
@@ -187,6 +198,8 @@ struct Host {
     bool keepAlerts = false;
     FILE *audit = nullptr;
     class Store *store = nullptr;
+    std::string dummyHash;          // unknown user-ids are checked against it
+    uint64_t connSerial = 0;
 };
 
 extern Host H;
@@ -240,7 +253,7 @@ bool inModule(const Channel &c);
 void fillInput(const std::string &line);
 
 // ---- sessions (session.cpp) ----
-void connectChannel(int ch, const Sink &sink);
+void connectChannel(int ch, const Sink &sink, const std::string &peer = std::string());
 int freeChannel();                      // a channel with no caller, or -1
 void handleLine(int ch, const std::string &line);
 void endSession(int ch, const char *reason, const char *farewell, bool flush);
@@ -256,6 +269,16 @@ bool loadAccount(int ch, const std::string &userid);
 void saveAccount(int ch);
 int findUser(const std::string &userid); // the channel of a logged-on user, or -1
 const char *phaseName(const Channel &c);
+
+void releaseHold(int ch);               // a failed logon's delay is over: the User-ID prompt again
+
+// ---- closed doors (guard.cpp) ----
+int64_t logonFailed(const std::string &peer, const std::string &userid); // the delay to hold the caller
+void logonSucceeded(const std::string &userid);
+bool connectionAllowed(const std::string &peer);
+bool signupAllowed(const std::string &peer);
+void signupMade(const std::string &peer);
+void guardReset();
 
 // ---- pages and global commands (globals.cpp) ----
 void installHostGlobals();

@@ -68,6 +68,11 @@ Harness::Harness(const HarnessOptions &opt) {
     s.idleTimeoutSec = opt.idleTimeoutSec;
     s.profanity = opt.profanity;
     s.pwhashCost = 2; // test accounts: the cheapest Argon2id
+    s.hashThreads = 0; // the stand-in: answers after hashDelayMs of the virtual clock
+    s.hashDelayUs = static_cast<int64_t>(opt.hashDelayMs) * 1000;
+    s.logonDeadlineSec = opt.logonDeadlineSec;
+    s.maxPerAddress = opt.maxPerAddress;
+    s.signupsPerHour = opt.signupsPerHour;
     H.keepAlerts = true;
     hostInit(s, opt.channels, true, ":memory:");
     setVirtualLocal(opt.year, opt.month, opt.day, opt.hour, opt.minute, opt.second);
@@ -110,26 +115,26 @@ void Harness::shutdown() {
     run();
 }
 
-void Harness::attach(int ch, bool telnet) {
+void Harness::attach(int ch, bool telnet, const std::string &peer) {
     Terminal &t = terms[ch];
     telnetFree(t.tc);
     t = Terminal{};
     if (telnet) {
         t.tc = telnetOpen(ch);
-        connectChannel(ch, telnetSink(t.tc, telnetClose));
+        connectChannel(ch, telnetSink(t.tc, telnetClose), peer);
     } else {
         Sink s;
         s.write = termWrite;
         s.close = termClose;
-        connectChannel(ch, s);
+        connectChannel(ch, s, peer);
     }
     H.ch[ch].rawTap = &t.raw;
 }
 
-int Harness::connect() {
+int Harness::connect(const std::string &peer) {
     int ch = freeChannel();
-    if (ch < 0) return -1;
-    attach(ch, false);
+    if (ch < 0 || !connectionAllowed(peer)) return -1;
+    attach(ch, false, peer);
     run();
     return ch;
 }
@@ -137,7 +142,7 @@ int Harness::connect() {
 int Harness::connectTelnet() {
     int ch = freeChannel();
     if (ch < 0) return -1;
-    attach(ch, true);
+    attach(ch, true, std::string());
     run();
     return ch;
 }
@@ -163,7 +168,7 @@ int Harness::logon(const std::string &userid, const LogonOptions &o) {
     if (ch < 0) return -1;
     createAccount(userid, o);
     if (H.started && !H.ready) waitReady();
-    attach(ch, false);
+    attach(ch, false, std::string());
     if (!loadAccount(ch, userid)) return -1;
     if (o.credits >= 0) H.accts[ch].creds = o.credits;
     completeLogon(ch);
@@ -212,7 +217,7 @@ void Harness::send(int ch, const std::string &bytes) { feedInput(ch, bytes.data(
 void Harness::telnet(int ch, const std::string &wireBytes) {
     if (!checkCh(ch) || !terms[ch].tc) return;
     telnetFromPeer(terms[ch].tc, wireBytes.data(), wireBytes.size());
-    if (terms[ch].tc && terms[ch].tc->broken) endSession(ch, "telnet protocol error", nullptr, false);
+    if (terms[ch].tc && terms[ch].tc->broken) telnetHangUp(terms[ch].tc);
     run();
 }
 

@@ -45,6 +45,10 @@
 // - Lines: CR (or a lone LF) ends a line; BS and DEL rub out; ^U and ^X cancel; other control bytes
 //   are dropped; a line keeps at most btumil-1 characters (default 127, so 126) and never more
 //   than 255.
+// - Passwords are hashed and checked by a stand-in of the host's workers: it answers after
+//   hashDelayMs of the virtual clock, while the other channels go on. After a failed logon the
+//   channel's lines wait a growing delay (1 s, doubling per failure from the address or on the
+//   account); advance() waits it out.
 // - Accounts: the default keys (ZVPLAY) go to every new account; credits are refilled to the
 //   allowance once a day and charged at the user's charge rate for every full minute in the module.
 // - Pages ("/page bob hi", or P at the host menu) reach a user in the module through its
@@ -77,6 +81,10 @@ struct HarnessOptions {
     int idleTimeoutSec = 0;                // 0: no idle logoff
     std::vector<std::string> profanity{};  // empty: the host's built-in word list
     std::string title = "Zorvane BBS";     // bbsttl
+    int hashDelayMs = 0;                   // how long the stand-in password hasher takes (virtual)
+    int logonDeadlineSec = 0;              // 0: no deadline from connect to logon
+    int maxPerAddress = 0;                 // connections at once from one address; 0 no cap
+    int signupsPerHour = 0;                // sign-ups an address may make in an hour; 0 no cap
     // The virtual clock's start (local time).
     int year = 2025, month = 6, day = 2, hour = 10, minute = 0, second = 0;
 };
@@ -122,7 +130,8 @@ public:
     void shutdown();                       // every session ends, then the module's shutdown routine
 
     // Callers.
-    int connect();                         // a caller at the User-ID prompt; -1 when all lines are busy
+    int connect(const std::string &peer = std::string()); // a caller at the User-ID prompt; -1 when all lines
+                                           // are busy or too many are on from his address
     int connectTelnet();                   // the same through the telnet layer (see telnet())
     void createAccount(const std::string &userid, const LogonOptions &o = {});
     int logon(const std::string &userid, const LogonOptions &o = {}); // connect, create if need be, log on
@@ -191,7 +200,7 @@ public:
     int64_t elapsedMs() const;             // virtual time since the harness began
 
 private:
-    void attach(int ch, bool telnet);
+    void attach(int ch, bool telnet, const std::string &peer);
 };
 
 } // namespace zvh

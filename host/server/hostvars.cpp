@@ -1,5 +1,6 @@
 // hostvars.cpp - the host's variables that the module reads and writes, and the host's set-up.
 #include "host/server/core.h"
+#include "host/server/hasher.h"
 #include "host/server/store.h"
 
 #include <clocale>
@@ -83,11 +84,16 @@ void hostInit(const Settings &s, int channels, bool virtualClock, const std::str
     if (!H.store->open(dbPath, &err)) catastro("CAN'T OPEN THE HOST DATABASE %s: %s", dbPath.c_str(), err.c_str());
     loadProfanity();
     installHostGlobals();
+    // Unknown user-ids are checked against a hash of the stored hashes' own cost.
+    H.dummyHash = dummyHashLike(H.store->sampleHash(), s.pwhashCost);
+    hasherStart(s.hashThreads, s.hashDelayUs);
 }
 
 // Everything goes back to the state before hostInit, so that a process may start the host again
 // (a module's own globals are the module's affair).
 void hostFinish() {
+    hasherStop();
+    guardReset();
     delete H.store;
     if (H.audit) std::fclose(H.audit);
     std::free(H.users);

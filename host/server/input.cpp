@@ -50,12 +50,16 @@ void assemble(int ch, unsigned char b) {
         }
         return;
     }
-    if (b < 32) return;
+    // A new password keeps its control bytes, so that the sign-up can refuse them rather than
+    // store a password other than the one typed.
+    bool newPassword = c.phase == Phase::NewPassword || c.phase == Phase::NewPassword2;
+    if (b < 32 && !newPassword) return;
     if (c.partial.size() >= lineLimit(c)) {
         ++c.droppedInput;
         return;
     }
     c.partial += static_cast<char>(b);
+    if (b < 32) return;
     char e[2] = {static_cast<char>(b), 0};
     echoText(ch, e);
 }

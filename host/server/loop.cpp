@@ -1,5 +1,6 @@
 // loop.cpp - one cycle of the event loop, the host's own deadlines, deletions and shutdown.
 #include "host/server/core.h"
+#include "host/server/hasher.h"
 #include "host/server/store.h"
 
 #include <climits>
@@ -10,6 +11,12 @@ namespace {
 
 constexpr int64_t kMinuteUs = 60LL * 1000000;
 constexpr int64_t kDayUs = 86400LL * 1000000;
+
+// A caller must be logged on this long after connecting, whatever he sends meanwhile.
+int64_t logonDeadlineUs(const Channel &c) {
+    int sec = H.settings.logonDeadlineSec;
+    return sec > 0 ? c.connectedUs + static_cast<int64_t>(sec) * 1000000 : INT64_MAX;
+}
 
 int64_t localDay() {
     int64_t l = localUs();
@@ -75,6 +82,12 @@ void housekeeping() {
             endSession(ch, "idle", "\rYou have been idle too long. Goodbye.\r", true);
             continue;
         }
+        if (!c.loggedOn && logonDeadlineUs(c) <= t) {
+            auditf("channel %d from %s: no logon in time", ch, c.peer.empty() ? "an unknown address" : c.peer.c_str());
+            endSession(ch, "no logon in time", "\rNo logon in time. Goodbye.\r", true);
+            continue;
+        }
+        if (c.holdUntilUs && t >= c.holdUntilUs) releaseHold(ch);
         chargeTime(ch, t);
     }
     if (H.wantDeletions && H.ready) processDeletions();
@@ -91,9 +104,11 @@ CycleResult runCycle() {
     uint64_t before = H.effects;
     int work = fireDueTimers();
     housekeeping();
+    work += hashAnswers();
     for (int ch = 0; ch < H.nch && !H.shutDown; ++ch) {
         Channel &c = H.ch[ch];
         if (!c.connected || c.lines.empty() || c.phase == Phase::Held || c.trigger > 0) continue;
+        if (c.hashing || c.holdUntilUs) continue; // his lines wait for the answer or the delay
         std::string line = c.lines.front();
         c.lines.pop_front();
         handleLine(ch, line);
@@ -114,11 +129,14 @@ int64_t nextDeadlineUs() {
     auto upd = [&next](int64_t t) {
         if (t < next) next = t;
     };
+    upd(hasherNextDueUs());
     int64_t idle = static_cast<int64_t>(H.settings.idleTimeoutSec) * 1000000;
     for (int ch = 0; ch < H.nch; ++ch) {
         const Channel &c = H.ch[ch];
         if (!c.connected) continue;
         if (idle > 0) upd(c.lastActivityUs + idle);
+        if (!c.loggedOn) upd(logonDeadlineUs(c));
+        if (c.holdUntilUs) upd(c.holdUntilUs);
         if (c.moduleEnteredUs && H.users[ch].chgrate != 0) upd(c.moduleEnteredUs + kMinuteUs - c.moduleCarryUs);
     }
     upd(monoUs() + ((localDay() + 1) * kDayUs - localUs()));

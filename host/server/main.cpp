@@ -33,6 +33,7 @@ const char *kUsage =
     "usage: zvhost --dir DIR [--listen ADDR:PORT] [--channels N] [--module PATH]\n"
     "              [--idle-timeout SECONDS] [--allowance CREDITS] [--title TEXT]\n"
     "              [--default-keys KEY,KEY...] [--pwhash interactive|moderate|min]\n"
+    "              [--logon-deadline SECONDS] [--per-address N] [--signups-per-hour N]\n"
     "       zvhost adduser --dir DIR USERID [--key KEY]... [--default-keys KEY,KEY...]\n"
     "       zvhost passwd --dir DIR USERID\n"
     "       zvhost keys --dir DIR USERID [KEY | -KEY]...\n"
@@ -84,6 +85,9 @@ Args parse(int argc, char **argv, int from) {
         else if (o == "--title") a.settings.title = value();
         else if (o == "--default-keys") a.settings.defaultKeys = splitKeys(value());
         else if (o == "--pwhash") a.pwhash = value();
+        else if (o == "--logon-deadline") a.settings.logonDeadlineSec = toInt(value(), "logon deadline", 0, 86400);
+        else if (o == "--per-address") a.settings.maxPerAddress = toInt(value(), "connections per address", 0, kMaxChannels);
+        else if (o == "--signups-per-hour") a.settings.signupsPerHour = toInt(value(), "sign-ups per hour", 0, 1000000);
         else if (o == "--key") a.keys.push_back(value());
         else if (o == "-h" || o == "--help") usage("");
         else if (o.size() > 1 && o[0] == '-' && o[1] == '-') usage("unknown option " + o);
@@ -163,6 +167,11 @@ std::string onePassword() {
     std::string pw = readPassword("Password: ");
     if (pw.size() < static_cast<size_t>(kMinPasswordLen) || pw.size() > static_cast<size_t>(kMaxPasswordLen)) {
         std::fprintf(stderr, "zvhost: a password has %d to %d characters\n", kMinPasswordLen, kMaxPasswordLen);
+        std::exit(1);
+    }
+    if (const char *problem = passwordProblem(pw)) {
+        wipe(pw);
+        std::fprintf(stderr, "zvhost: %s\n", problem);
         std::exit(1);
     }
     return pw;

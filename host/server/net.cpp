@@ -2,6 +2,7 @@
 #include "host/server/net.h"
 
 #include "host/server/core.h"
+#include "host/server/hasher.h"
 #include "host/server/store.h"
 #include "host/server/telnet.h"
 
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +28,7 @@ namespace {
 
 constexpr uint64_t kListenTag = 1ULL << 40;
 constexpr uint64_t kSignalTag = 2ULL << 40;
+constexpr uint64_t kHasherTag = 3ULL << 40;
 constexpr int64_t kPollTickUs = 10000;      // how long a cycle of mere polling waits at most
 constexpr int64_t kCloseGraceUs = 2000000;  // how long a closing connection may take to drain
 
@@ -41,13 +44,18 @@ int ep = -1;
 std::vector<Conn *> byChannel;
 std::vector<Conn *> closingConns;
 
-void setWantOut(Conn *c, bool want) {
-    if (c->wantOut == want || c->fd < 0) return;
-    c->wantOut = want;
+// False when the kernel refused: the connection can no longer be watched and must go.
+bool setWantOut(Conn *c, bool want) {
+    if (c->wantOut == want || c->fd < 0) return true;
     epoll_event ev{};
     ev.events = want ? (EPOLLIN | EPOLLOUT) : EPOLLIN;
     ev.data.u64 = reinterpret_cast<uintptr_t>(c);
-    epoll_ctl(ep, EPOLL_CTL_MOD, c->fd, &ev);
+    if (epoll_ctl(ep, EPOLL_CTL_MOD, c->fd, &ev) != 0) {
+        auditf("cannot watch the connection of channel %d: epoll_ctl: %s", c->tc->ch, std::strerror(errno));
+        return false;
+    }
+    c->wantOut = want;
+    return true;
 }
 
 void destroy(Conn *c) {
@@ -73,8 +81,7 @@ bool flushConn(Conn *c) {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         return false;
     }
-    setWantOut(c, !w.empty());
-    return true;
+    return setWantOut(c, !w.empty());
 }
 
 // The host ended the session: the connection leaves its channel and closes once drained.
@@ -92,33 +99,61 @@ void carrierLost(int ch) {
     if (ch < 0 || ch >= static_cast<int>(byChannel.size())) return;
     Conn *c = byChannel[ch];
     if (!c) return;
-    endSession(ch, "carrier lost", nullptr, false); // calls onHostClose
+    telnetHangUp(c->tc); // calls onHostClose
+}
+
+std::string peerOf(int fd) {
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    char text[INET_ADDRSTRLEN] = "";
+    if (getpeername(fd, reinterpret_cast<sockaddr *>(&sa), &len) != 0 || sa.sin_family != AF_INET) return std::string();
+    if (!inet_ntop(AF_INET, &sa.sin_addr, text, sizeof text)) return std::string();
+    return text;
+}
+
+void turnAway(int fd, const char *text) {
+    ssize_t w = write(fd, text, std::strlen(text));
+    (void)w;
+    close(fd);
 }
 
 void acceptAll(int lfd) {
     for (;;) {
         int fd = accept4(lfd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) auditf("accept: %s", std::strerror(errno));
+            return;
+        }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        std::string peer = peerOf(fd);
         int ch = freeChannel();
         if (ch < 0) {
-            const char busy[] = "\r\nAll lines are busy. Please call again later.\r\n";
-            ssize_t w = write(fd, busy, sizeof busy - 1);
-            (void)w;
-            close(fd);
+            turnAway(fd, "\r\nAll lines are busy. Please call again later.\r\n");
+            continue;
+        }
+        if (!connectionAllowed(peer)) {
+            auditf("a connection from %s turned away: too many from that address", peer.c_str());
+            turnAway(fd, "\r\nToo many connections from your address. Please call again later.\r\n");
             continue;
         }
         Conn *c = new Conn();
         c->fd = fd;
-        c->tc = telnetOpen(ch);
-        c->tc->owner = c;
-        byChannel[ch] = c;
         epoll_event ev{};
         ev.events = EPOLLIN;
         ev.data.u64 = reinterpret_cast<uintptr_t>(c);
-        epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev);
-        connectChannel(ch, telnetSink(c->tc, onHostClose));
+        if (epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev) != 0) {
+            // Refused whole: no channel was given to a connection the loop could not watch.
+            auditf("a connection from %s refused: epoll_ctl: %s", peer.c_str(), std::strerror(errno));
+            close(fd);
+            delete c;
+            continue;
+        }
+        c->tc = telnetOpen(ch);
+        c->tc->owner = c;
+        byChannel[ch] = c;
+        connectChannel(ch, telnetSink(c->tc, onHostClose), peer);
     }
 }
 
@@ -213,24 +248,60 @@ int netListen(const std::string &addr, int port, int *boundPort, std::string *er
     return fd;
 }
 
-int netServe(int listenFd) {
-    signal(SIGPIPE, SIG_IGN);
+namespace {
+
+bool watch(int fd, uint64_t tag, const char *what, std::string *err) {
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = tag;
+    if (epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev) == 0) return true;
+    *err = std::string("epoll_ctl (") + what + "): " + std::strerror(errno);
+    return false;
+}
+
+// The loop's own descriptors; false, with the reason, when any could not be made.
+bool setUp(int listenFd, int *sfd, std::string *err) {
     sigset_t mask;
     sigemptyset(&mask);
     sigaddset(&mask, SIGINT);
     sigaddset(&mask, SIGTERM);
     sigaddset(&mask, SIGUSR1);
-    sigprocmask(SIG_BLOCK, &mask, nullptr);
-    int sfd = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
-
+    if (sigprocmask(SIG_BLOCK, &mask, nullptr) != 0) {
+        *err = std::string("sigprocmask: ") + std::strerror(errno);
+        return false;
+    }
+    *sfd = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (*sfd < 0) {
+        *err = std::string("signalfd: ") + std::strerror(errno);
+        return false;
+    }
     ep = epoll_create1(EPOLL_CLOEXEC);
+    if (ep < 0) {
+        *err = std::string("epoll_create1: ") + std::strerror(errno);
+        return false;
+    }
+    if (!watch(listenFd, kListenTag, "listener", err) || !watch(*sfd, kSignalTag, "signals", err)) return false;
+    if (hasherWakeFd() >= 0 && !watch(hasherWakeFd(), kHasherTag, "password workers", err)) return false;
+    return true;
+}
+
+} // namespace
+
+int netServe(int listenFd) {
+    signal(SIGPIPE, SIG_IGN);
+    int sfd = -1;
+    std::string err;
+    if (!setUp(listenFd, &sfd, &err)) {
+        std::fprintf(stderr, "zvhost: cannot start the event loop: %s\n", err.c_str());
+        auditf("cannot start the event loop: %s", err.c_str());
+        if (sfd >= 0) close(sfd);
+        if (ep >= 0) close(ep);
+        ep = -1;
+        close(listenFd);
+        hostShutdown();
+        return 1;
+    }
     byChannel.assign(H.nch, nullptr);
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.u64 = kListenTag;
-    epoll_ctl(ep, EPOLL_CTL_ADD, listenFd, &ev);
-    ev.data.u64 = kSignalTag;
-    epoll_ctl(ep, EPOLL_CTL_ADD, sfd, &ev);
 
     bool stop = false;
     CycleResult r = CycleResult::Busy;
@@ -243,6 +314,8 @@ int netServe(int listenFd) {
             uint64_t tag = events[i].data.u64;
             if (tag == kListenTag) {
                 acceptAll(listenFd);
+            } else if (tag == kHasherTag) {
+                // Answers are taken by the next cycle.
             } else if (tag == kSignalTag) {
                 signalfd_siginfo si;
                 while (read(sfd, &si, sizeof si) == sizeof si) {

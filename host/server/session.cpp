@@ -1,5 +1,6 @@
 // session.cpp - a caller's session with the host: logon, sign-up, the main menu and logoff.
 #include "host/server/core.h"
+#include "host/server/hasher.h"
 #include "host/server/store.h"
 
 #include <cctype>
@@ -67,6 +68,11 @@ void loginLine(int ch, const std::string &line) {
         return;
     }
     if (sameas(id.c_str(), "NEW")) {
+        if (!signupAllowed(c.peer)) {
+            say(ch, "\rNo more new accounts can be made from your address just now.\r");
+            promptUserId(ch);
+            return;
+        }
         c.phase = Phase::NewUserId;
         say(ch, "\rChoose a User-ID (a letter, then letters, digits, '.', '-' or '_'; at most 29): ");
         return;
@@ -75,37 +81,66 @@ void loginLine(int ch, const std::string &line) {
     promptPassword(ch, Phase::Password, "Password: ");
 }
 
-void passwordLine(int ch, std::string line) {
+const char *peerName(const Channel &c) { return c.peer.empty() ? "an unknown address" : c.peer.c_str(); }
+
+// The workers' answer to a logon. An unknown user-id was checked against the dummy hash, so that
+// both refusals take the same time; a failure holds the channel for a growing delay.
+void logonAnswered(HashJob &job) {
+    int ch = job.ch;
     Channel &c = H.ch[ch];
-    c.echo = true;
-    say(ch, "\r");
-    Account a;
-    bool found = c.pendingId.size() <= static_cast<size_t>(kMaxUserIdLen) && H.store->find(c.pendingId, &a);
-    bool ok = found && !a.pwhash.empty() && checkPassword(a.pwhash, line);
-    if (!found) hashPassword(line, H.settings.pwhashCost); // the same time as a real check
-    wipe(line);
+    c.hashing = false;
+    std::string id = c.pendingId; // the account's own spelling; empty: no such account
     c.pendingId.clear();
-    if (ok && findUser(a.userid) >= 0) {
+    bool ok = job.ok && !id.empty();
+    if (ok && findUser(id) >= 0) {
         say(ch, "That User-ID is already on line.\r");
         ok = false;
     } else if (!ok) {
         say(ch, "Wrong User-ID or password.\r");
-    }
-    if (!ok) {
-        auditf("failed logon on channel %d", ch);
+        int64_t delay = logonFailed(c.peer, c.triedId);
+        auditf("failed logon on channel %d from %s", ch, peerName(c));
         if (++c.tries >= 3) {
+            c.triedId.clear();
             endSession(ch, "three failed logons", "Three wrong tries. Goodbye.\r", true);
             return;
         }
+        c.triedId.clear();
+        c.holdUntilUs = monoUs() + delay;
+        return;
+    }
+    c.triedId.clear();
+    if (!ok) {
         promptUserId(ch);
         return;
     }
-    if (!loadAccount(ch, a.userid)) {
+    logonSucceeded(id);
+    if (!loadAccount(ch, id)) {
         say(ch, "That account cannot be used just now.\r");
         promptUserId(ch);
         return;
     }
     completeLogon(ch);
+}
+
+void passwordLine(int ch, std::string line) {
+    Channel &c = H.ch[ch];
+    c.echo = true;
+    say(ch, "\r");
+    Account a;
+    bool found = c.pendingId.size() <= static_cast<size_t>(kMaxUserIdLen) && H.store->find(c.pendingId, &a) &&
+                 !a.pwhash.empty();
+    c.triedId = c.pendingId;
+    c.pendingId = found ? a.userid : std::string();
+    HashJob job;
+    job.kind = HashJob::Verify;
+    job.ch = ch;
+    job.serial = c.serial;
+    job.pw = line;
+    job.hash = found ? a.pwhash : H.dummyHash;
+    job.done = logonAnswered;
+    wipe(line);
+    c.hashing = true;
+    hashSubmit(std::move(job));
 }
 
 void newUserIdLine(int ch, const std::string &line) {
@@ -133,31 +168,51 @@ void newPasswordLine(int ch, std::string line) {
         promptPassword(ch, Phase::NewPassword, "A password has 6 to 64 characters.\rChoose a password: ");
         return;
     }
+    if (const char *problem = passwordProblem(line)) {
+        wipe(line);
+        promptPassword(ch, Phase::NewPassword, (std::string(problem) + "\rChoose a password: ").c_str());
+        return;
+    }
     c.pendingPw = line;
     wipe(line);
     promptPassword(ch, Phase::NewPassword2, "The password again: ");
+}
+
+void signupHashed(HashJob &job) {
+    int ch = job.ch;
+    Channel &c = H.ch[ch];
+    c.hashing = false;
+    if (!job.ok) {
+        say(ch, "The password could not be stored; please try again.\r");
+        promptUserId(ch);
+        return;
+    }
+    c.pendingPw = job.hash; // from here on it holds the hash only
+    c.echo = true;
+    c.phase = Phase::NewAnsi;
+    say(ch, "Does your terminal show ANSI colour (Y/N)? ");
 }
 
 void newPassword2Line(int ch, std::string line) {
     Channel &c = H.ch[ch];
     say(ch, "\r");
     bool same = line == c.pendingPw;
-    std::string hash = same ? hashPassword(line, H.settings.pwhashCost) : std::string();
-    wipe(line);
     wipe(c.pendingPw);
     if (!same) {
+        wipe(line);
         promptPassword(ch, Phase::NewPassword, "The two passwords differ.\rChoose a password: ");
         return;
     }
-    if (hash.empty()) {
-        say(ch, "The password could not be stored; please try again.\r");
-        promptUserId(ch);
-        return;
-    }
-    c.pendingPw = hash; // from here on it holds the hash only
-    c.echo = true;
-    c.phase = Phase::NewAnsi;
-    say(ch, "Does your terminal show ANSI colour (Y/N)? ");
+    HashJob job;
+    job.kind = HashJob::Hash;
+    job.ch = ch;
+    job.serial = c.serial;
+    job.pw = line;
+    job.cost = H.settings.pwhashCost;
+    job.done = signupHashed;
+    wipe(line);
+    c.hashing = true;
+    hashSubmit(std::move(job));
 }
 
 void newAnsiLine(int ch, const std::string &line) {
@@ -183,7 +238,8 @@ void newAnsiLine(int ch, const std::string &line) {
         say(ch, "That User-ID was just taken.\rChoose a User-ID: ");
         return;
     }
-    auditf("new account %s on channel %d", acc.userid.c_str(), ch);
+    signupMade(c.peer);
+    auditf("new account %s on channel %d from %s", acc.userid.c_str(), ch, peerName(c));
     say(ch, "\rYour account " + acc.userid + " is ready.\r");
     if (!loadAccount(ch, acc.userid)) {
         promptUserId(ch);
@@ -291,12 +347,14 @@ int freeChannel() {
     return -1;
 }
 
-void connectChannel(int ch, const Sink &sink) {
+void connectChannel(int ch, const Sink &sink, const std::string &peer) {
     Channel &c = H.ch[ch];
     resetChannel(c);
     c.connected = true;
     c.sink = sink;
-    c.lastActivityUs = monoUs();
+    c.serial = ++H.connSerial;
+    c.peer = peer;
+    c.lastActivityUs = c.connectedUs = monoUs();
     H.users[ch] = usrrec{};
     H.accts[ch] = acctrec{};
     H.accts[ch].echo = 1;
@@ -351,13 +409,19 @@ void saveAccount(int ch) {
 void completeLogon(int ch) {
     Channel &c = H.ch[ch];
     c.tries = 0;
-    auditf("logon %s on channel %d", H.accts[ch].userid, ch);
+    auditf("logon %s on channel %d from %s", H.accts[ch].userid, ch, peerName(c));
     say(ch, spr("\rWelcome, %s.\r", H.accts[ch].userid));
     if (H.mod && !H.ready) {
         c.phase = Phase::Held; // the module's logon comes once it is ready
         return;
     }
     doModuleLogon(ch);
+}
+
+void releaseHold(int ch) {
+    Channel &c = H.ch[ch];
+    c.holdUntilUs = 0;
+    if (c.connected && c.phase == Phase::Password) promptUserId(ch);
 }
 
 void releaseHeldLogons() {

@@ -152,6 +152,11 @@ std::vector<std::string> Store::userIds() {
     return out;
 }
 
+std::string Store::sampleHash() {
+    Stmt q(db_, "SELECT pwhash FROM accounts WHERE pwhash != '' ORDER BY rowid DESC LIMIT 1");
+    return q.row() ? q.col(0) : std::string();
+}
+
 // The table names are the store's own, never a caller's.
 void Store::addPending(const char *table, const std::string &userid) {
     Stmt q(db_, (std::string("INSERT INTO ") + table + " (userid) VALUES (?)").c_str());
@@ -262,6 +267,14 @@ std::string hashPassword(const std::string &pw, int cost) {
 bool checkPassword(const std::string &hash, const std::string &pw) {
     if (hash.empty()) return false;
     return crypto_pwhash_str_verify(hash.c_str(), pw.data(), pw.size()) == 0;
+}
+
+const char *passwordProblem(const std::string &pw) {
+    for (char c : pw) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) return "A password may not hold control characters.";
+    }
+    return nullptr;
 }
 
 void wipe(std::string &s) {

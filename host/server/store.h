@@ -41,6 +41,7 @@ public:
     bool setKeys(const std::string &userid, const std::vector<std::string> &keys);
     bool remove(const std::string &userid);               // the account and its mail
     std::vector<std::string> userIds();
+    std::string sampleHash();                             // the newest stored password hash, or ""
 
     // The sysop's requests for a running host (or the next one): deletions and disconnects.
     void addPendingDeletion(const std::string &userid);
@@ -69,6 +70,7 @@ std::vector<std::string> splitKeys(const std::string &text);
 bool passwordInit();
 std::string hashPassword(const std::string &pw, int cost);
 bool checkPassword(const std::string &hash, const std::string &pw);
+const char *passwordProblem(const std::string &pw); // control bytes: what to tell the caller, or null
 void wipe(std::string &s);
 
 } // namespace zvhost

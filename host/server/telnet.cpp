@@ -72,7 +72,10 @@ void onEvent(telnet_t *t, telnet_event_t *ev, void *user) {
         int code;
         static_assert(sizeof(code) == sizeof(ev->error.errcode));
         std::memcpy(&code, &ev->error.errcode, sizeof code);
-        if (code == static_cast<int>(TELNET_EPROTOCOL) || code == static_cast<int>(TELNET_ENOMEM)) tc->broken = true;
+        if (code == static_cast<int>(TELNET_EPROTOCOL) || code == static_cast<int>(TELNET_ENOMEM)) {
+            tc->broken = true;
+            if (tc->error.empty()) tc->error = ev->error.msg ? std::string(ev->error.msg).substr(0, 200) : "unknown";
+        }
         break;
     }
     default:
@@ -133,6 +136,19 @@ void telnetToPeer(TelnetConn *tc, const char *data, size_t n) {
         }
     }
     if (w) telnet_send(tc->t, out, w);
+}
+
+void telnetHangUp(TelnetConn *tc) {
+    int ch = tc->ch;
+    if (!validChannel(ch)) return;
+    if (tc->error.empty()) {
+        endSession(ch, "carrier lost", nullptr, false);
+        return;
+    }
+    std::string why = "telnet protocol error: " + tc->error;
+    const std::string &peer = H.ch[ch].peer;
+    auditf("channel %d from %s: %s", ch, peer.empty() ? "an unknown address" : peer.c_str(), why.c_str());
+    endSession(ch, why.c_str(), nullptr, false);
 }
 
 Sink telnetSink(TelnetConn *tc, void (*close)(int ch, void *ctx)) {

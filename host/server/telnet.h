@@ -19,6 +19,7 @@ struct TelnetConn {
     bool inCR = false;       // the last data byte from the peer was CR
     bool outCR = false;      // the last byte sent was CR
     bool broken = false;     // a fatal protocol error or a peer that never reads
+    std::string error;       // the protocol error's own message
     void *owner = nullptr;   // the network side's or the harness's own record
 };
 
@@ -33,6 +34,9 @@ void telnetToPeer(TelnetConn *tc, const char *data, size_t n);
 // The sink that sends a channel's output through the conversation; close (called with the
 // TelnetConn as ctx) is the owner's.
 Sink telnetSink(TelnetConn *tc, void (*close)(int ch, void *ctx));
+// The connection is gone or broken: the session ends as at a lost carrier, and a protocol
+// error's own message goes to the audit log with the hang-up.
+void telnetHangUp(TelnetConn *tc);
 
 } // namespace zvhost
 

@@ -81,6 +81,7 @@ TEST_F(Session, ThreeWrongPasswordsDisconnect) {
     for (int i = 0; i < 3; ++i) {
         h.type(ch, i == 1 ? "nosuchuser" : "bob");
         h.type(ch, "wrongone");
+        h.advance(5); // the delay after a failure
     }
     EXPECT_FALSE(h.connected(ch));
     EXPECT_TRUE(h.closedByHost(ch));
@@ -271,6 +272,7 @@ TEST_F(Session, HalfNegotiationsAndIacFloodsAreSurvived) {
     EXPECT_TRUE(has(h.wire(ch), "Password: "));
     h.telnet(ch, "x\r");
     EXPECT_TRUE(has(h.wire(ch), "Wrong User-ID or password."));
+    h.advance(1);
     h.telnet(ch, "NEW\r");
     EXPECT_TRUE(has(h.wire(ch), "Choose a User-ID"));
 }
