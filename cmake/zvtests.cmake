@@ -1,6 +1,13 @@
 # zvtests.cmake - how the game's tests are built: worlds made once at build time, and test
 # programs on the module's code in the in-process host (with the support of tests/support).
 
+# Leak checking, for the tests of the host, the tools, the world builder and the maintenance
+# program: gtest_discover_tests(<program> ${ZV_LEAK_CHECKED}). The game's in-process tests start
+# the module again for every test and keep its tables (sized once per run, never freed), so they
+# run without it. tests/lsan.supp names what the coroutine stacks hide from the checker; ./zv test
+# points LSAN_OPTIONS at it (set it so when running ctest by hand).
+set(ZV_LEAK_CHECKED PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+
 # zv_test_world(<seed> <sectors> <dir-var> <target-var>): a world of the world builder with this
 # seed and size, made once at build time for every test program that names it; sets the world's
 # directory and the target that makes it. The world is made again when the builder or the option

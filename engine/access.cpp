@@ -272,7 +272,7 @@ int SavePlayer(const PlayerRecord *rec, int flag)
 int SaveShip(const ShipRecord *rec, int flag)
 {
     if (!rec || rec->ShipID == 0) {
-        TextOut.Printf("\r\e[1;5;31m** Trying to save ship #0! **\e[0m\e[0;32m\rPlease inform your Sysop!\r");
+        TextOut.Printf("\r\x1b[1;5;31m** Trying to save ship #0! **\x1b[0m\x1b[0;32m\rPlease inform your Sysop!\r");
         shocst("ZV BETA DEBUG", "Attempted to save ship #0 from: %s", NoAddress);
         return 0;
     }

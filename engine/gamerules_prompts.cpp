@@ -18,12 +18,12 @@
 #include "host/hinput.h"
 
 uint16_t AskTraderName() {
-    TextOut.Printf("\e[0;35mWhich Trader ? (Full or Partial Name) - ");
+    TextOut.Printf("\x1b[0;35mWhich Trader ? (Full or Partial Name) - ");
     char answer[30];
     InputLine(answer, sizeof answer, 1);
     for (char *c = answer; *c; ++c) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
     if (answer[0] == '\0') {
-        TextOut.Printf("\e[1;5;31mUnknown Trader!\r");
+        TextOut.Printf("\x1b[1;5;31mUnknown Trader!\r");
         return 0;
     }
     // Names are walked in key order from the first one not below the answer, while they start
@@ -40,14 +40,14 @@ uint16_t AskTraderName() {
         for (size_t i = 0; i < sizeof shown; ++i)
             shown[i] = static_cast<char>(toupper(static_cast<unsigned char>(p.GameName[i])));
         shown[sizeof shown - 1] = '\0';
-        TextOut.Printf("\e[0;32mDo you mean \e[1;33m%s\e[0;32m? ", shown);
+        TextOut.Printf("\x1b[0;32mDo you mean \x1b[1;33m%s\x1b[0;32m? ", shown);
         int32_t at = PlayerFile.Abs();
         uint16_t number = p.GameID;
         if (GetYesNo()) return number;
         found = PlayerFile.GetAbs(&p, at, PlyKeyGameName) && PlayerFile.QueryNext() &&
                 PlayerFile.GetCurrent(&p, PlyKeyGameName);
     }
-    if (!offered) TextOut.Printf("\e[1;5;31mUnknown Trader!\r");
+    if (!offered) TextOut.Printf("\x1b[1;5;31mUnknown Trader!\r");
     return 0;
 }
 
@@ -63,33 +63,33 @@ unsigned TypedSector(const char *text) {
 }
 
 void ClearSomeAvoids() {
-    TextOut.Printf("\e[0;35mDo you wish to clear ALL avoids? (Y/N) [\e[1;33mN\e[0;35m] ");
+    TextOut.Printf("\x1b[0;35mDo you wish to clear ALL avoids? (Y/N) [\x1b[1;33mN\x1b[0;35m] ");
     if (GetYesNo()) {
         PlayerRecord &me = CurrentPlayer();
         memset(me.Avoided, 0, sizeof me.Avoided);
-        TextOut.Printf("\e[0;32mAvoided sectors Cleared.\r");
+        TextOut.Printf("\x1b[0;32mAvoided sectors Cleared.\r");
         return;
     }
-    TextOut.Printf("\e[0;35mEnter the sector you wish to clear: \e[1;33m");
+    TextOut.Printf("\x1b[0;35mEnter the sector you wish to clear: \x1b[1;33m");
     char typed[5];
     InputLine(typed, sizeof typed, 1);
     unsigned s = TypedSector(typed);
     if (s == 0) {
-        TextOut.Printf("\e[1;5;31mInvalid sector number\r");
+        TextOut.Printf("\x1b[1;5;31mInvalid sector number\r");
         return;
     }
     ClearAvoided(static_cast<uint16_t>(s));
-    TextOut.Printf("\e[1;36m%u\e[0;32m has been cleared and will be used in future plots.\r", s);
+    TextOut.Printf("\x1b[1;36m%u\x1b[0;32m has been cleared and will be used in future plots.\r", s);
 }
 
 } // namespace
 
 void ShowAvoidedSectors() {
-    TextOut.Printf("\e[1;37;44m<Scanning for Hazardous Sectors you have marked to Avoid>\e[0m\r\r");
+    TextOut.Printf("\x1b[1;37;44m<Scanning for Hazardous Sectors you have marked to Avoid>\x1b[0m\r\r");
     int listed = 0;
     for (unsigned s = 1; s <= Cfg.Sectors; ++s) {
         if (!IsAvoided(static_cast<uint16_t>(s))) continue;
-        TextOut.Printf("\e[1;32m%-10d", static_cast<int>(s));
+        TextOut.Printf("\x1b[1;32m%-10d", static_cast<int>(s));
         if (++listed % 7 == 0) {
             TextOut.Printf("\r");
             if (IsChannel(usrnum)) SendOutput(usrnum);
@@ -97,9 +97,9 @@ void ShowAvoidedSectors() {
         }
     }
     if (listed == 0) {
-        TextOut.Printf("\e[1;31mNo Sectors are currently being avoided.\r");
+        TextOut.Printf("\x1b[1;31mNo Sectors are currently being avoided.\r");
     } else {
-        TextOut.Printf("\r\r\e[0;35mDo you wish to clear some avoids? (Y/N) [\e[1;33mN\e[0;35m] ");
+        TextOut.Printf("\r\r\x1b[0;35mDo you wish to clear some avoids? (Y/N) [\x1b[1;33mN\x1b[0;35m] ");
         if (GetYesNo()) ClearSomeAvoids();
         TextOut.Printf("\r");
     }
@@ -107,22 +107,22 @@ void ShowAvoidedSectors() {
 }
 
 void BustedAtPort(int32_t amount) {
-    TextOut.Printf("\a\a\a\e[1;5;31mSuddenly, you're Busted!\r\r");
+    TextOut.Printf("\a\a\a\x1b[1;5;31mSuddenly, you're Busted!\r\r");
     int32_t fine = static_cast<int32_t>(amount * 0.001);
     ShipRecord &ship = CurrentShip();
     ship.Holds = fine > ship.Holds ? 0 : static_cast<uint8_t>(ship.Holds - fine);
     ship.OreInv = ship.OrgInv = ship.EquInv = ship.ColInv = 0;
-    TextOut.Printf("\e[0;32mThe port Guards surround you in a flash and the port Administrator is called.\r");
-    TextOut.Printf("\e[0;32mHe arrives shortly and fines you \e[1;33m%d\e[0;32m Cargo Holds and all your cargo for your\r",
+    TextOut.Printf("\x1b[0;32mThe port Guards surround you in a flash and the port Administrator is called.\r");
+    TextOut.Printf("\x1b[0;32mHe arrives shortly and fines you \x1b[1;33m%d\x1b[0;32m Cargo Holds and all your cargo for your\r",
                    static_cast<int>(fine));
-    TextOut.Printf("\e[0;32maudacity. \e[1;33m\"Don't let me find you around here again\"\e[0;32m, he spits.\r\r");
-    TextOut.Printf("\e[0;32mThe port droids remove the holds from your ship and send you fleeing.\r\r");
+    TextOut.Printf("\x1b[0;32maudacity. \x1b[1;33m\"Don't let me find you around here again\"\x1b[0;32m, he spits.\r\r");
+    TextOut.Printf("\x1b[0;32mThe port droids remove the holds from your ship and send you fleeing.\r\r");
     if (fine <= 0) return;
     PlayerRecord &me = CurrentPlayer();
-    TextOut.Printf("\e[0;32mFor getting caught ");
+    TextOut.Printf("\x1b[0;32mFor getting caught ");
     AddAlignment(me.GameID, -fine, 1, 0);
     if (me.Experience >= 10) {
-        TextOut.Printf("\e[0;32mand ");
+        TextOut.Printf("\x1b[0;32mand ");
         AddExperience(me.GameID, -(me.Experience / 10), 1);
     }
 }

@@ -53,10 +53,10 @@ void ToCorpMembers(uint16_t corp, uint16_t sender, const char *text, bool live) 
 
 void PrintStored(const MessageRecord &m) {
     if (m.Sender == IdNoSender) {
-        TextOut.Printf("\e[0;35m%s\r", m.Text);
+        TextOut.Printf("\x1b[0;35m%s\r", m.Text);
         return;
     }
-    TextOut.Printf("\e[0;35mReceived from \e[1;36m%s \e[0;35mat \e[1;33m%s\e[0;35m S.D \e[1;33m%s\e[0;35m:\r%s\r",
+    TextOut.Printf("\x1b[0;35mReceived from \x1b[1;36m%s \x1b[0;35mat \x1b[1;33m%s\x1b[0;35m S.D \x1b[1;33m%s\x1b[0;35m:\r%s\r",
                    OwnerName(m.Sender), FormatTime12(static_cast<uint16_t>(m.Time)),
                    FormatDate(m.Date), m.Text);
 }
@@ -102,11 +102,11 @@ void StoreCorpMessage(uint16_t corp, uint16_t sender, const char *message) {
 void ReportFighterAttack(uint16_t recipient, uint16_t attacker, int32_t fighters, int32_t shields) {
     if (shields > 0)
         SendMessage(recipient, IdShipComputer,
-                    "\e[1;36m%s\e[0;32m is attacking!  \e[1;33m%ld\e[0;32m shield points and \e[1;33m%ld\e[0;32m fighters destroyed.",
+                    "\x1b[1;36m%s\x1b[0;32m is attacking!  \x1b[1;33m%ld\x1b[0;32m shield points and \x1b[1;33m%ld\x1b[0;32m fighters destroyed.",
                     OwnerName(attacker), static_cast<long>(shields), static_cast<long>(fighters));
     else
         SendMessage(recipient, IdShipComputer,
-                    "\e[1;36m%s\e[0;32m is attacking!  \e[1;33m%ld\e[0;32m fighters destroyed.",
+                    "\x1b[1;36m%s\x1b[0;32m is attacking!  \x1b[1;33m%ld\x1b[0;32m fighters destroyed.",
                     OwnerName(attacker), static_cast<long>(fighters));
 }
 
@@ -124,7 +124,7 @@ void ShowMessages() {
     uint16_t me = CurrentPlayer().GameID;
     MessageRecord m;
     if (!MessagesFile.AcqEQ(&m, &me, MesKeyRecipient)) {
-        TextOut.Printf("\e[0;32mNo messages received.\r");
+        TextOut.Printf("\x1b[0;32mNo messages received.\r");
         return;
     }
     for (;;) {
@@ -132,7 +132,7 @@ void ShowMessages() {
         if (!MessagesFile.QueryNext() || !MessagesFile.GetCurrent(&m, MesKeyRecipient)) return;
         int32_t at = MessagesFile.Abs();
         if (CheckAbort()) {
-            TextOut.Printf("\e[1;5;31mMessage display aborted!\e[0m\r");
+            TextOut.Printf("\x1b[1;5;31mMessage display aborted!\x1b[0m\r");
             return;
         }
         // Other channels use the same file object while this one waits for its output to drain.
@@ -143,6 +143,6 @@ void ShowMessages() {
 }
 
 void ShowNewMessages() {
-    TextOut.Printf("\e[0;32mSearching for messages received since your last time on\e[1;33m:\r");
+    TextOut.Printf("\x1b[0;32mSearching for messages received since your last time on\x1b[1;33m:\r");
     ShowMessages();
 }

@@ -98,7 +98,7 @@ void UseTurns(uint16_t n, bool tell) {
     bool low = left != 0 && left <= 10;
     bool fellBelow25 = left <= 25 && before > 25;
     if (tell && (low || fellBelow25)) {
-        TextOut.Printf("\e[0;32mYou have \e[1;33m%u\e[0;32m turns left.\r", static_cast<unsigned>(left));
+        TextOut.Printf("\x1b[0;32mYou have \x1b[1;33m%u\x1b[0;32m turns left.\r", static_cast<unsigned>(left));
         if (IsChannel(usrnum)) SendOutput(usrnum);
     }
 }

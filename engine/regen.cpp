@@ -102,34 +102,34 @@ void ShowPortReport(PortRecord *port, int16_t withLog) {
     const PlayerRecord &me = CurrentPlayer();
     const ShipRecord &ship = CurrentShip();
     TextOut.Printf("\r");
-    TextOut.Printf("\e[1;33mCommerce report for \e[1;36m%s\e[1;33m: %s\r", port->PortName,
+    TextOut.Printf("\x1b[1;33mCommerce report for \x1b[1;36m%s\x1b[1;33m: %s\r", port->PortName,
                    FormatLongDate(GameToday(), now()));
     TextOut.Printf("\r");
     if (withLog) {
-        TextOut.Printf("\e[0;35m-=-=-        Docking Log        -=-=-\r");
+        TextOut.Printf("\x1b[0;35m-=-=-        Docking Log        -=-=-\r");
         int32_t m = (DayOf(today()) - DayOf(port->LastDayPorted)) * 1440 + DosTimeToMinutes(now()) -
                     DosTimeToMinutes(port->LastTimePorted);
         bool paid = false;
         if (m < 1440) {
-            TextOut.Printf("\e[1;36m%s ", port->LastPorted);
+            TextOut.Printf("\x1b[1;36m%s ", port->LastPorted);
             int h = m / 60;
             if (h > 0)
-                TextOut.Printf("\e[0;32mdocked \e[1;36m%d\e[0;32m hours and \e[1;36m%d\e[0;32m minutes ago.\r", h,
+                TextOut.Printf("\x1b[0;32mdocked \x1b[1;36m%d\x1b[0;32m hours and \x1b[1;36m%d\x1b[0;32m minutes ago.\r", h,
                                m % 60);
             else if (m % 60 > 0)
-                TextOut.Printf("\e[0;32mdocked \e[1;36m%d\e[0;32m minutes ago.\r", m % 60);
+                TextOut.Printf("\x1b[0;32mdocked \x1b[1;36m%d\x1b[0;32m minutes ago.\r", m % 60);
             else
-                TextOut.Printf("\e[0;32mjust left.\r");
+                TextOut.Printf("\x1b[0;32mjust left.\r");
         } else if (m < 14400) {
-            TextOut.Printf("\e[1;36m%s \e[0;32mdocked \e[1;36m%d\e[0;32m day(s) ago.\r", port->LastPorted, m / 1440);
+            TextOut.Printf("\x1b[1;36m%s \x1b[0;32mdocked \x1b[1;36m%d\x1b[0;32m day(s) ago.\r", port->LastPorted, m / 1440);
         } else {
-            TextOut.Printf("\e[0;32mNo current ship docking log on file.\r");
+            TextOut.Printf("\x1b[0;32mNo current ship docking log on file.\r");
             int32_t points;
             if (Cfg.GameAge < 30) {
-                TextOut.Printf("\e[0;32mFor finding this unused port ");
+                TextOut.Printf("\x1b[0;32mFor finding this unused port ");
                 points = 1;
             } else {
-                TextOut.Printf("\e[0;32mFor finding this neglected port ");
+                TextOut.Printf("\x1b[0;32mFor finding this neglected port ");
                 points = std::min(m / 1440 - 9, 50);
             }
             AddExperience(me.GameID, points, 1);
@@ -141,20 +141,20 @@ void ShowPortReport(PortRecord *port, int16_t withLog) {
         port->LastTimePorted = now();
         if (paid) SavePort(port);
     }
-    TextOut.Printf("\e[0;32m Items     Status  Trading %% of max OnBoard\r");
-    TextOut.Printf("\e[0;35m -----     ------  ------- -------- -------\r");
+    TextOut.Printf("\x1b[0;32m Items     Status  Trading %% of max OnBoard\r");
+    TextOut.Printf("\x1b[0;35m -----     ------  ------- -------- -------\r");
     for (int i = 0; i < 3; ++i) {
-        TextOut.Printf("\e[1;36m%-9s", ProductName(i));
-        TextOut.Printf(*Vary(*port, i) < 0 ? "\e[0;32m  Buying    " : "\e[0;32m  Selling   ");
+        TextOut.Printf("\x1b[1;36m%-9s", ProductName(i));
+        TextOut.Printf(*Vary(*port, i) < 0 ? "\x1b[0;32m  Buying    " : "\x1b[0;32m  Selling   ");
         if (*Prod(*port, i) == 0) {
-            TextOut.Printf("\e[1;5;31mZERO PRODUCTION!  Resource: %d!  INFORM SYSOP!\e[0m\r", i);
+            TextOut.Printf("\x1b[1;5;31mZERO PRODUCTION!  Resource: %d!  INFORM SYSOP!\x1b[0m\r", i);
             *Prod(*port, i) = ZeroProductionRate;
         }
         int32_t stock = *Stock(*port, i);
         int32_t full = static_cast<int32_t>(*Prod(*port, i)) * 10;
         char percent[32];
-        snprintf(percent, sizeof percent, "%d\e[1;31m%%", full > 0 ? stock * 100 / full : 0);
-        TextOut.Printf("\e[1;36m%-6d\e[0;32m  %12s \e[0;36m   %3u\r", stock, percent,
+        snprintf(percent, sizeof percent, "%d\x1b[1;31m%%", full > 0 ? stock * 100 / full : 0);
+        TextOut.Printf("\x1b[1;36m%-6d\x1b[0;32m  %12s \x1b[0;36m   %3u\r", stock, percent,
                        static_cast<unsigned>(ShipCargo(i, ship)));
     }
 }
@@ -184,16 +184,16 @@ void ShowEquipmentPortReport() {
     };
     long fighters = affordable(type.FightMax, ship.Fighters, quotes[1]);
     long shields = affordable(type.ShieldMax, ship.Shields, quotes[2]);
-    TextOut.Printf("\e[1;33mCommerce report for \e[1;36m%-20s\e[1;33m     You can buy:\r",
+    TextOut.Printf("\x1b[1;33mCommerce report for \x1b[1;36m%-20s\x1b[1;33m     You can buy:\r",
                    FormatLongDate(GameToday(), now()));
-    TextOut.Printf("\e[0;32mA\e[0;35m  Cargo holds  \e[1;33m   : \e[1;36m%-4d\e[0;35m credits / next hold        "
-                   "\e[1;36m%10d\r",
+    TextOut.Printf("\x1b[0;32mA\x1b[0;35m  Cargo holds  \x1b[1;33m   : \x1b[1;36m%-4d\x1b[0;35m credits / next hold        "
+                   "\x1b[1;36m%10d\r",
                    static_cast<int>(std::floor(quotes[0])), holds);
-    TextOut.Printf("\e[0;32mB\e[0;35m  Fighters     \e[1;33m   : \e[1;36m%-4d\e[0;35m credits per fighter        "
-                   "\e[1;36m%10ld\r",
+    TextOut.Printf("\x1b[0;32mB\x1b[0;35m  Fighters     \x1b[1;33m   : \x1b[1;36m%-4d\x1b[0;35m credits per fighter        "
+                   "\x1b[1;36m%10ld\r",
                    static_cast<int>(quotes[1]), fighters);
-    TextOut.Printf("\e[0;32mC\e[0;35m  Shield Points\e[1;33m   : \e[1;36m%-4d\e[0;35m credits per point          "
-                   "\e[1;36m%10ld\r\r",
+    TextOut.Printf("\x1b[0;32mC\x1b[0;35m  Shield Points\x1b[1;33m   : \x1b[1;36m%-4d\x1b[0;35m credits per point          "
+                   "\x1b[1;36m%10ld\r\r",
                    static_cast<int>(quotes[2]), shields);
 }
 

@@ -27,45 +27,45 @@ constexpr ShipTypeDef Ship(const char *name, int32_t bhold, int32_t drive, int32
 // MineMax, BeaconMax, GenesisMax, LRScan, HyperDrive, PlanetScan, Interdictor, PhotonMax, MaxAttack,
 // TransportRange, NoLand, CombatScanner, Buyable.
 #define ZV_SHIP_ROWS \
-    Ship("\033[1;5;34m*** Escape Pod ***\033[0;32m", 500, 4246, 4700, 5000, 5, 1, 6, 50, 50, 8,        \
+    Ship("\x1b[1;5;34m*** Escape Pod ***\x1b[0;32m", 500, 4246, 4700, 5000, 5, 1, 6, 50, 50, 8,        \
          0, 0, 0, 1, 0, 0, 0, 0, 10, 0, 0, 0, 1),                                                   \
-    Ship("\033[0;32mMerchant Cruiser\033[0;32m", 10000, 1000, 20300, 10000, 75, 20, 3, 2500, 400, 10,  \
+    Ship("\x1b[0;32mMerchant Cruiser\x1b[0;32m", 10000, 1000, 20300, 10000, 75, 20, 3, 2500, 400, 10,  \
          50, 50, 5, 1, 0, 1, 0, 0, 750, 5, 0, 0, 1),                                                \
-    Ship("\033[0;35mScout Marauder\033[0;32m", 5000, 3000, 5200, 2750, 25, 10, 2, 250, 100, 20,        \
+    Ship("\x1b[0;35mScout Marauder\x1b[0;32m", 5000, 3000, 5200, 2750, 25, 10, 2, 250, 100, 20,        \
          0, 10, 0, 1, 0, 1, 0, 0, 250, 0, 0, 0, 1),                                                 \
-    Ship("\033[0;33mMissile Frigate\033[0;32m", 6000, 1000, 82800, 11000, 60, 12, 3, 5000, 400, 13,    \
+    Ship("\x1b[0;33mMissile Frigate\x1b[0;32m", 6000, 1000, 82800, 11000, 60, 12, 3, 5000, 400, 13,    \
          5, 5, 0, 0, 0, 0, 0, 10, 2000, 2, 0, 1, 1),                                                \
-    Ship("\033[1;33mBattleShip\033[0;32m", 8000, 1000, 61500, 18000, 80, 16, 4, 10000, 750, 16,        \
+    Ship("\x1b[1;33mBattleShip\x1b[0;32m", 8000, 1000, 61500, 18000, 80, 16, 4, 10000, 750, 16,        \
          25, 50, 1, 1, 0, 1, 0, 0, 3000, 8, 0, 1, 1),                                               \
-    Ship("\033[0;31mCorporate FlagShip\033[0;32m", 10000, 5000, 120000, 28500, 85, 20, 3, 20000, 1500, \
+    Ship("\x1b[0;31mCorporate FlagShip\x1b[0;32m", 10000, 5000, 120000, 28500, 85, 20, 3, 20000, 1500, \
          12, 100, 100, 10, 1, 1, 1, 0, 0, 6000, 10, 0, 1, 1),                                       \
-    Ship("\033[0;36mColonial Transport\033[0;32m", 27000, 1000, 10400, 25200, 250, 50, 6, 200, 500, 6, \
+    Ship("\x1b[0;36mColonial Transport\x1b[0;32m", 27000, 1000, 10400, 25200, 250, 50, 6, 200, 500, 6, \
          0, 10, 5, 0, 0, 1, 0, 0, 100, 7, 0, 0, 1),                                                 \
-    Ship("\033[1;34mCargoTran\033[0;32m", 27000, 1000, 11050, 12900, 125, 50, 4, 400, 1000, 8,         \
+    Ship("\x1b[1;34mCargoTran\x1b[0;32m", 27000, 1000, 11050, 12900, 125, 50, 4, 400, 1000, 8,         \
          1, 20, 2, 1, 0, 1, 0, 0, 125, 5, 0, 0, 1),                                                 \
-    Ship("\033[1;32mMerchant Freighter\033[0;32m", 15000, 2000, 9600, 6800, 65, 30, 2, 300, 500, 8,    \
+    Ship("\x1b[1;32mMerchant Freighter\x1b[0;32m", 15000, 2000, 9600, 6800, 65, 30, 2, 300, 500, 8,    \
          2, 20, 2, 1, 0, 1, 0, 0, 100, 5, 0, 0, 1),                                                 \
-    Ship("\033[1;37;44mImperial StarShip\033[0;32m", 23000, 10000, 231000, 65000, 150, 40, 4, 50000,   \
+    Ship("\x1b[1;37;44mImperial StarShip\x1b[0;32m", 23000, 10000, 231000, 65000, 150, 40, 4, 50000,   \
          2000, 15, 125, 150, 10, 1, 1, 1, 0, 5, 10000, 15, 0, 0, 1),                                \
-    Ship("\033[1;35mHavoc GunStar\033[0;32m", 6000, 10000, 48000, 15000, 50, 12, 3, 10000, 3000, 12,   \
+    Ship("\x1b[1;35mHavoc GunStar\x1b[0;32m", 6000, 10000, 48000, 15000, 50, 12, 3, 10000, 3000, 12,   \
          5, 5, 1, 1, 1, 0, 0, 0, 1000, 6, 0, 0, 1),                                                 \
-    Ship("\033[1;36mStarMaster\033[0;32m", 10000, 10000, 29000, 12300, 73, 20, 3, 5000, 2000, 14,      \
+    Ship("\x1b[1;36mStarMaster\x1b[0;32m", 10000, 10000, 29000, 12300, 73, 20, 3, 5000, 2000, 14,      \
          50, 50, 5, 1, 0, 1, 0, 0, 1000, 3, 0, 0, 1),                                               \
-    Ship("\033[47;34mConstellation\033[0;32m", 10000, 10000, 39500, 13000, 80, 20, 3, 5000, 750, 14,   \
+    Ship("\x1b[47;34mConstellation\x1b[0;32m", 10000, 10000, 39500, 13000, 80, 20, 3, 5000, 750, 14,   \
          25, 50, 2, 1, 0, 1, 0, 0, 2000, 6, 0, 0, 1),                                               \
-    Ship("\033[1;31mT'Khasi Orion\033[0;32m", 15000, 10000, 10500, 6750, 60, 30, 2, 750, 750, 11,      \
+    Ship("\x1b[1;31mT'Khasi Orion\x1b[0;32m", 15000, 10000, 10500, 6750, 60, 30, 2, 750, 750, 11,      \
          5, 20, 1, 1, 0, 1, 0, 0, 250, 3, 0, 0, 1),                                                 \
-    Ship("\033[44;33mTholian Sentinel\033[0;32m", 5000, 10000, 25000, 7500, 50, 10, 4, 2500, 4000, 10, \
+    Ship("\x1b[44;33mTholian Sentinel\x1b[0;32m", 5000, 10000, 25000, 7500, 50, 10, 4, 2500, 4000, 10, \
          50, 10, 1, 1, 0, 0, 0, 0, 800, 3, 0, 0, 1),                                                \
-    Ship("\033[47;31mTaurean Mule\033[0;32m", 28000, 10000, 10300, 15300, 150, 50, 4, 300, 600, 5,     \
+    Ship("\x1b[47;31mTaurean Mule\x1b[0;32m", 28000, 10000, 10300, 15300, 150, 50, 4, 300, 600, 5,     \
          0, 20, 1, 1, 0, 1, 0, 0, 150, 5, 0, 0, 1),                                                 \
-    Ship("\033[1;30;41mInterdictor Cruiser\033[0;32m", 5000, 50000, 380000, 104000, 40, 10, 15,        \
+    Ship("\x1b[1;30;41mInterdictor Cruiser\x1b[0;32m", 5000, 50000, 380000, 104000, 40, 10, 15,        \
          100000, 4000, 12, 200, 100, 20, 1, 0, 1, 1, 0, 15000, 20, 1, 0, 1),                        \
-    Ship("\033[1;31mAssault Trader\033[0;32m", 6000, 1500, 16400, 8000, 50, 12, 2, 3000, 200, 10,      \
+    Ship("\x1b[1;31mAssault Trader\x1b[0;32m", 6000, 1500, 16400, 8000, 50, 12, 2, 3000, 200, 10,      \
          10, 5, 0, 1, 0, 0, 0, 0, 1000, 0, 0, 0, 0),                                                \
-    Ship("\033[1;31mBattle Cruiser\033[0;32m", 8000, 3000, 40600, 15500, 75, 16, 3, 8000, 800, 12,     \
+    Ship("\x1b[1;31mBattle Cruiser\x1b[0;32m", 8000, 3000, 40600, 15500, 75, 16, 3, 8000, 800, 12,     \
          25, 15, 3, 1, 0, 0, 0, 0, 2000, 2, 0, 0, 0),                                               \
-    Ship("\033[1;31mDreadnought\033[0;32m", 10000, 10000, 94000, 25000, 100, 20, 4, 15000, 1000, 14,   \
+    Ship("\x1b[1;31mDreadnought\x1b[0;32m", 10000, 10000, 94000, 25000, 100, 20, 4, 15000, 1000, 14,   \
          50, 25, 6, 1, 0, 1, 0, 1, 5000, 5, 0, 0, 0)
 
 constexpr PlanetClassDef Planet(const char *name, char category, uint16_t oreProd, uint16_t orgProd,
@@ -82,21 +82,21 @@ constexpr PlanetClassDef Planet(const char *name, char category, uint16_t orePro
     return r;
 }
 
-#define ZV_CLASS "\033[0;35mClass \033[1;37;44m"
+#define ZV_CLASS "\x1b[0;35mClass \x1b[1;37;44m"
 #define ZV_PLANET_ROWS \
-    Planet(ZV_CLASS "M\033[0;35m, \033[0;33mEarth Type", 'M', 3, 7, 13, 100000, 100000, 100000,        \
+    Planet(ZV_CLASS "M\x1b[0;35m, \x1b[0;33mEarth Type", 'M', 3, 7, 13, 100000, 100000, 100000,        \
            30000, 30000, 30000, 10, 1, 100),                                                        \
-    Planet(ZV_CLASS "K\033[0;35m, \033[1;33mDesert wasteland", 'K', 2, 100, 500, 200000, 50000, 10000, \
+    Planet(ZV_CLASS "K\x1b[0;35m, \x1b[1;33mDesert wasteland", 'K', 2, 100, 500, 200000, 50000, 10000, \
            40000, 40000, 40000, 15, 2, 98),                                                         \
-    Planet(ZV_CLASS "O\033[0;35m, \033[1;36mOceanic", 'O', 20, 2, 100, 100000, 1000000, 50000,         \
+    Planet(ZV_CLASS "O\x1b[0;35m, \x1b[1;36mOceanic", 'O', 20, 2, 100, 100000, 1000000, 50000,         \
            200000, 200000, 200000, 15, 2, 98),                                                      \
-    Planet(ZV_CLASS "L\033[0;35m, \033[0;32mMountainous", 'L', 2, 5, 20, 200000, 200000, 100000,       \
+    Planet(ZV_CLASS "L\x1b[0;35m, \x1b[0;32mMountainous", 'L', 2, 5, 20, 200000, 200000, 100000,       \
            40000, 40000, 40000, 12, 3, 98),                                                         \
-    Planet(ZV_CLASS "C\033[0;35m, \033[1;37mGlacial", 'C', 50, 100, 500, 20000, 50000, 10000,          \
+    Planet(ZV_CLASS "C\x1b[0;35m, \x1b[1;37mGlacial", 'C', 50, 100, 500, 20000, 50000, 10000,          \
            100000, 100000, 100000, 25, 5, 92),                                                      \
-    Planet(ZV_CLASS "H\033[0;35m, \033[1;31mVolcanic", 'H', 1, 60000, 500, 1000000, 10000, 1000000,    \
+    Planet(ZV_CLASS "H\x1b[0;35m, \x1b[1;31mVolcanic", 'H', 1, 60000, 500, 1000000, 10000, 1000000,    \
            100000, 0, 100000, 50, 7, 90),                                                           \
-    Planet(ZV_CLASS "U\033[0;35m, \033[1;37;44mVaporous/Gaseous\033[0m", 'U', 60000, 60000, 60000,     \
+    Planet(ZV_CLASS "U\x1b[0;35m, \x1b[1;37;44mVaporous/Gaseous\x1b[0m", 'U', 60000, 60000, 60000,     \
            10000, 10000, 10000, 3000, 3000, 3000, 60000, 8, 88)
 
 // Each level: Ore, Org, Equ, Days, Colonist.
@@ -132,9 +132,9 @@ PlanetClassDef PlanetClass[PlanetClassRows] = {ZV_PLANET_ROWS};
 CitadelRequirementDef CitadelRequirement[PlanetClassRows] = {ZV_CITADEL_ROWS};
 StardockCostsDef StardockCosts = ZV_STARDOCK_COSTS;
 
-#define G "\033[1;32m"
+#define G "\x1b[1;32m"
 const char *const RegionNames[RegionRows] = {
-    "\033[0;34muncharted space",
+    "\x1b[0;34muncharted space",
     G "The Federation", G "The Ferrengi Empire", G "Actacon", G "Aegyptus", G "Ahmat Gragn",
     G "Alba Longa", G "Andromeda", G "Antares Nebulae", G "Anzu-Eagle", G "Arfderydd",
     G "Aurelia", G "Baarlaam", G "Bagratid", G "Barlaam", G "Beal-deig",
@@ -163,16 +163,16 @@ const char *const ShipMaker[ShipMakerRows] = {
 uint16_t ShipMakerCount = ShipMakerRows;
 
 const char *const PortClassNames[PortClassRows] = {
-    "\033[1;36mSpecial",
-    "\033[0;32mBB\033[1;36mS",
-    "\033[0;32mB\033[1;36mS\033[0;32mB",
-    "\033[1;36mS\033[0;32mBB",
-    "\033[1;36mSS\033[0;32mB",
-    "\033[1;36mS\033[0;32mB\033[1;36mS",
-    "\033[0;32mB\033[1;36mSS",
-    "\033[1;36mSSS",
-    "\033[0;32mBBB",
-    "\033[1;36mSpecial",
+    "\x1b[1;36mSpecial",
+    "\x1b[0;32mBB\x1b[1;36mS",
+    "\x1b[0;32mB\x1b[1;36mS\x1b[0;32mB",
+    "\x1b[1;36mS\x1b[0;32mBB",
+    "\x1b[1;36mSS\x1b[0;32mB",
+    "\x1b[1;36mS\x1b[0;32mB\x1b[1;36mS",
+    "\x1b[0;32mB\x1b[1;36mSS",
+    "\x1b[1;36mSSS",
+    "\x1b[0;32mBBB",
+    "\x1b[1;36mSpecial",
 };
 
 const char *const ProductNames[4] = {"Fuel Ore", "Organics", "Equipment", "Fighters"};

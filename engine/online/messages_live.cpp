@@ -11,9 +11,9 @@ void ShowMessageAtOnce(const MessageRecord &m) {
     // message. Timers have no channel: there is nothing of theirs to send.
     if (IsChannel(usrnum)) SendOutput(usrnum);
     if (m.Sender == IdNoSender)
-        TextOut.Printf("\r\e[1;37;44m>\e[0m %s\r", m.Text);
+        TextOut.Printf("\r\x1b[1;37;44m>\x1b[0m %s\r", m.Text);
     else
-        TextOut.Printf("\r\e[0;35mReceived from \e[1;36m%s \e[0;35mat \e[1;33m%s\e[0;35m S.D \e[1;33m%s\e[0;35m:\r\e[1;37;44m>\e[0m %s\r",
+        TextOut.Printf("\r\x1b[0;35mReceived from \x1b[1;36m%s \x1b[0;35mat \x1b[1;33m%s\x1b[0;35m S.D \x1b[1;33m%s\x1b[0;35m:\r\x1b[1;37;44m>\x1b[0m %s\r",
                        OwnerName(m.Sender), FormatTime12(static_cast<uint16_t>(m.Time)),
                        FormatDate(m.Date), m.Text);
     DeliverToPlayer(m.Recipient);

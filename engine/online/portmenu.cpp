@@ -15,12 +15,12 @@
 namespace {
 
 void ShowMenu(bool negotiate, bool rob, bool dock) {
-    TextOut.Printf("\r\e[0;35m<\e[0;32mA\e[0;35m>\e[0;32m Attack this Port\r");
-    if (negotiate) TextOut.Printf("\e[0;35m<\e[0;32mN\e[0;35m>\e[0;32m Negotiate Planetary Trade Agreement\r");
-    if (rob) TextOut.Printf("\e[0;35m<\e[0;32mR\e[0;35m>\e[0;32m Rob this Port\r");
-    if (dock) TextOut.Printf("\e[0;35m<\e[0;32mS\e[0;35m>\e[0;32m Land on the \e[0;33mStarDock\r");
-    TextOut.Printf("\e[0;35m<\e[0;32mT\e[0;35m>\e[0;32m Trade at this Port\r");
-    TextOut.Printf("\e[0;35m<\e[0;32mQ\e[0;35m>\e[0;32m Quit, nevermind\r\r");
+    TextOut.Printf("\r\x1b[0;35m<\x1b[0;32mA\x1b[0;35m>\x1b[0;32m Attack this Port\r");
+    if (negotiate) TextOut.Printf("\x1b[0;35m<\x1b[0;32mN\x1b[0;35m>\x1b[0;32m Negotiate Planetary Trade Agreement\r");
+    if (rob) TextOut.Printf("\x1b[0;35m<\x1b[0;32mR\x1b[0;35m>\x1b[0;32m Rob this Port\r");
+    if (dock) TextOut.Printf("\x1b[0;35m<\x1b[0;32mS\x1b[0;35m>\x1b[0;32m Land on the \x1b[0;33mStarDock\r");
+    TextOut.Printf("\x1b[0;35m<\x1b[0;32mT\x1b[0;35m>\x1b[0;32m Trade at this Port\r");
+    TextOut.Printf("\x1b[0;35m<\x1b[0;32mQ\x1b[0;35m>\x1b[0;32m Quit, nevermind\r\r");
 }
 
 }  // namespace
@@ -32,12 +32,12 @@ void PortMenu() {
     SectorRecord sec;
     ReadSector(sector, &sec);
     if (sec.PortID == 0) {
-        TextOut.Printf("\r%s \e[1;31mThere is no port in this sector!\r", BlockPair);
+        TextOut.Printf("\r%s \x1b[1;31mThere is no port in this sector!\r", BlockPair);
         DisplaySector(sector, 1, 0);
         return;
     }
     if (IsPortInUse(sec.PortID)) {
-        TextOut.Printf("\e[0;32m\rSomeone is using the port here!  Please try again in a moment.\r");
+        TextOut.Printf("\x1b[0;32m\rSomeone is using the port here!  Please try again in a moment.\r");
         return;
     }
     // A destroyed port is a class-1 port with nothing in it, and nobody claims its rubble.
@@ -55,7 +55,7 @@ void PortMenu() {
     const bool dock = port.Class == PortClassStarDock;
     for (;;) {
         ShowMenu(negotiate, rob, dock);
-        TextOut.Printf("\e[0;35mEnter your choice \e[1;33m[T]\e[0;35m? ");
+        TextOut.Printf("\x1b[0;35mEnter your choice \x1b[1;33m[T]\x1b[0;35m? ");
         const uint8_t key = GetKeyFrom("TANSRQ\r", 1, 1);
         if ((key == 'N' && !negotiate) || (key == 'R' && !rob) || (key == 'S' && !dock)) continue;
         switch (key) {

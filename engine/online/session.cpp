@@ -58,7 +58,7 @@ void CloseHelpFile(int chan) {
     }
 }
 
-// "\r\e[1;36m<his name>\e[0;32m<what he does>" for the others in the player's sector; the buffer
+// "\r\x1b[1;36m<his name>\x1b[0;32m<what he does>" for the others in the player's sector; the buffer
 // must hold nothing of his own.
 void TellMySector(const char *deed) {
     TextOut.Printf("\r\x1b[1;36m%s\x1b[0;32m%s", Me().GameName, deed);

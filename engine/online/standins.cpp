@@ -5,7 +5,7 @@
 #include "engine/msgfile.h"
 #include "host/hmodule.h"
 
-void ShowNotAvailable() { TextOut.Printf("\r\e[0;32mSorry, that is not available at this time.\r"); }
+void ShowNotAvailable() { TextOut.Printf("\r\x1b[0;32mSorry, that is not available at this time.\r"); }
 
 // Pending: the sysop's events are not built yet; nothing waits for any event.
 void TriggerProEvent(int32_t, int32_t) {}

@@ -22,9 +22,9 @@ namespace {
 void TellOthers(bool landing) {
     SendOutput(usrnum);
     if (landing)
-        TextOut.Printf("\r\e[1;36m%s\e[0;32m lands on the StarDock.\r", CurrentPlayer().GameName);
+        TextOut.Printf("\r\x1b[1;36m%s\x1b[0;32m lands on the StarDock.\r", CurrentPlayer().GameName);
     else
-        TextOut.Printf("\r\e[1;36m%s\e[0;32m blasts off from the StarDock.\r", CurrentPlayer().GameName);
+        TextOut.Printf("\r\x1b[1;36m%s\x1b[0;32m blasts off from the StarDock.\r", CurrentPlayer().GameName);
     TellSector(CurrentPlayer().Location, usrnum, NoChannel);
 }
 
@@ -33,10 +33,10 @@ void TellOthers(bool landing) {
 void StarDockMenu() {
     PlayerRecord &me = CurrentPlayer();
     me.PlanetID = static_cast<uint16_t>(Cfg.Planets + 1);
-    TextOut.Printf("\e[1;37;44mLanding on Federation StarDock\e[0m\r");
+    TextOut.Printf("\x1b[1;37;44mLanding on Federation StarDock\x1b[0m\r");
     TellOthers(true);
     if (me.TurnsLeft == 0) {
-        TextOut.Printf("\e[1;5;31mYou don't have any turns left.\r");
+        TextOut.Printf("\x1b[1;5;31mYou don't have any turns left.\r");
         me.PlanetID = 0;
         return;
     }
@@ -51,13 +51,13 @@ void StarDockMenu() {
     } else {
         OptionFile.Prf(106);
     }
-    TextOut.Printf("\e[1;33mOne turn deducted, \e[1;36m%d\e[1;33m turns left.\r", me.TurnsLeft);
+    TextOut.Printf("\x1b[1;33mOne turn deducted, \x1b[1;36m%d\x1b[1;33m turns left.\r", me.TurnsLeft);
     OfferLimpetRemoval();
     PortLock[usrnum] = 0;
 
     for (bool docked = true; docked;) {
         SetAtPrompt(1);
-        TextOut.Printf("\r\e[0;35m<\e[0;33mStarDock\e[0;35m> Where to? (\e[1;33m?=Help\e[0;35m) ");
+        TextOut.Printf("\r\x1b[0;35m<\x1b[0;33mStarDock\x1b[0;35m> Where to? (\x1b[1;33m?=Help\x1b[0;35m) ");
         SetAtPrompt(0);
         char command[8];
         InputSectorOrCommand(command);
@@ -78,7 +78,7 @@ void StarDockMenu() {
         case 'T': Tavern(); break;
         case 'U': Underground(); break;
         case 'Q':
-            TextOut.Printf("\e[0;35mYou return to your ship and blast off from the StarDock.\r");
+            TextOut.Printf("\x1b[0;35mYou return to your ship and blast off from the StarDock.\r");
             docked = false;
             break;
         default:

@@ -24,60 +24,60 @@ struct ReplyTable {
 };
 
 const char *const PortBuysReplies[] = {
-    "\e[0;35mAgreed! We'll purchase them!",
-    "\e[0;35mDone, we'll take the lot.",
-    "\e[0;35mYou drive a hard bargain, but we'll take them.",
-    "\e[0;35mYou are a rogue! We'll take them anyway.",
-    "\e[0;35mIf only more honest traders would port here, we'll take them though.",
-    "\e[0;35mYou are robbing me, but we'll buy them anyway.",
-    "\e[0;35mOh well, maybe I can sell these to some other fool, we'll take them.",
-    "\e[0;35mYou insult my intelligence, but we'll buy them anyway.",
-    "\e[0;35mFINE, we'll take them, just leave!",
-    "\e[0;35mVery well, we'll buy them.",
+    "\x1b[0;35mAgreed! We'll purchase them!",
+    "\x1b[0;35mDone, we'll take the lot.",
+    "\x1b[0;35mYou drive a hard bargain, but we'll take them.",
+    "\x1b[0;35mYou are a rogue! We'll take them anyway.",
+    "\x1b[0;35mIf only more honest traders would port here, we'll take them though.",
+    "\x1b[0;35mYou are robbing me, but we'll buy them anyway.",
+    "\x1b[0;35mOh well, maybe I can sell these to some other fool, we'll take them.",
+    "\x1b[0;35mYou insult my intelligence, but we'll buy them anyway.",
+    "\x1b[0;35mFINE, we'll take them, just leave!",
+    "\x1b[0;35mVery well, we'll buy them.",
 };
 
 const char *const PortSellsReplies[] = {
-    "\e[0;32mI PAID more than that!  But we'll sell them to you anyway.",
-    "\e[0;32mYou are a shrewd trader, they're all yours.",
-    "\e[0;32mAgreed, and a pleasure doing business with you!",
-    "\e[0;32mI could have twice that much in the Androcan Empire, but they're yours.",
-    "\e[0;32mYou will put me out of business, I'll take your offer.",
-    "\e[0;32mCheapskate.  Here, take them and leave me alone.",
-    "\e[0;32m(Sigh) Very well, pay up and take them away.",
-    "\e[0;32mSOLD!  Come back anytime!",
-    "\e[0;32mI hate haggling, they're all yours.",
-    "\e[0;32mVery well, we'll take that offer.",
+    "\x1b[0;32mI PAID more than that!  But we'll sell them to you anyway.",
+    "\x1b[0;32mYou are a shrewd trader, they're all yours.",
+    "\x1b[0;32mAgreed, and a pleasure doing business with you!",
+    "\x1b[0;32mI could have twice that much in the Androcan Empire, but they're yours.",
+    "\x1b[0;32mYou will put me out of business, I'll take your offer.",
+    "\x1b[0;32mCheapskate.  Here, take them and leave me alone.",
+    "\x1b[0;32m(Sigh) Very well, pay up and take them away.",
+    "\x1b[0;32mSOLD!  Come back anytime!",
+    "\x1b[0;32mI hate haggling, they're all yours.",
+    "\x1b[0;32mVery well, we'll take that offer.",
 };
 
 const char *const UnrealReplies[] = {
-    "\e[1;36mWhat do you take me for, a fool?  Make a real offer!",
-    "\e[1;36mMy patience grows short with you.",
-    "\e[1;36mWHAT?!@!? you must be crazy!",
-    "\e[1;36mSo, you think I'm as stupid as you look? Make a real offer.",
-    "\e[1;36mI have much better things to do than waste my time.  Try again.",
-    "\e[1;36mGet real ion-brain, make me a real offer.",
-    "\e[1;36mMake a real offer or get the h*ll out of here!",
-    "\e[1;36mHA! HA, ha hahahhah hehehe hhhohhohohohh!  You choke me up!",
-    "\e[1;36mQuit playing around, you're wasting my time!",
-    "\e[1;36mThis is the big leagues Jr.  Make a real offer.",
+    "\x1b[1;36mWhat do you take me for, a fool?  Make a real offer!",
+    "\x1b[1;36mMy patience grows short with you.",
+    "\x1b[1;36mWHAT?!@!? you must be crazy!",
+    "\x1b[1;36mSo, you think I'm as stupid as you look? Make a real offer.",
+    "\x1b[1;36mI have much better things to do than waste my time.  Try again.",
+    "\x1b[1;36mGet real ion-brain, make me a real offer.",
+    "\x1b[1;36mMake a real offer or get the h*ll out of here!",
+    "\x1b[1;36mHA! HA, ha hahahhah hehehe hhhohhohohohh!  You choke me up!",
+    "\x1b[1;36mQuit playing around, you're wasting my time!",
+    "\x1b[1;36mThis is the big leagues Jr.  Make a real offer.",
 };
 
 const char *const SellerLeftReplies[] = {
-    "\e[1;33mHA!  You think me a fool?  That's insane!  Get out of here!",
-    "\e[1;33mGet lost creep, that junk isn't worth half that much!",
-    "\e[1;33mI think you'd better leave if you value your life!",
-    "\e[1;33mSwine, go peddle your wares somewhere else, you make me sick.",
-    "\e[1;33mI see you are as stupid as you look, get lost...",
-    "\e[1;33mYour ship's not even worth that much!  Get out of here.",
+    "\x1b[1;33mHA!  You think me a fool?  That's insane!  Get out of here!",
+    "\x1b[1;33mGet lost creep, that junk isn't worth half that much!",
+    "\x1b[1;33mI think you'd better leave if you value your life!",
+    "\x1b[1;33mSwine, go peddle your wares somewhere else, you make me sick.",
+    "\x1b[1;33mI see you are as stupid as you look, get lost...",
+    "\x1b[1;33mYour ship's not even worth that much!  Get out of here.",
 };
 
 const char *const BuyerLeftReplies[] = {
-    "\e[1;33mThese are not free!  Get lost...",
-    "\e[1;33mThief!  I will not do business with you.",
-    "\e[1;33mHA!  You crack me up.  Now get lost.",
-    "\e[1;33mWhen you want to make me a real offer, drop back by.",
-    "\e[1;33mHow have you survived this long?  Get lost, I'm not interested.",
-    "\e[1;33mI don't get paid enough to deal with your type.  Go away.",
+    "\x1b[1;33mThese are not free!  Get lost...",
+    "\x1b[1;33mThief!  I will not do business with you.",
+    "\x1b[1;33mHA!  You crack me up.  Now get lost.",
+    "\x1b[1;33mWhen you want to make me a real offer, drop back by.",
+    "\x1b[1;33mHow have you survived this long?  Get lost, I'm not interested.",
+    "\x1b[1;33mI don't get paid enough to deal with your type.  Go away.",
 };
 
 const ReplyTable Replies[PortReplyTables] = {
@@ -97,7 +97,7 @@ int WeekdayPriceModifier() {
     case 1: {           // Wednesday
         int a = RandMod(2);
         if (RandMod(10) == 0) {
-            TextOut.Printf("\e[0;32mWe're having a \"hump day\" special!\r");
+            TextOut.Printf("\x1b[0;32mWe're having a \"hump day\" special!\r");
             return RandMod(5) + 1;
         }
         return a;
@@ -107,7 +107,7 @@ int WeekdayPriceModifier() {
     case 4: {                          // Saturday
         int a = RandMod(4) + 1;
         if (RandMod(10) == 0) {
-            TextOut.Printf("\e[0;32mYou're in luck, we're having a weekend special!\r");
+            TextOut.Printf("\x1b[0;32mYou're in luck, we're having a weekend special!\r");
             return RandMod(8) + 1;
         }
         return a;
@@ -136,7 +136,7 @@ int HaggleProduct(PortRecord *port, int product, int mode) {
     if (largest < 1) return 0;
     const int32_t quantity = AskTradeQuantity(stock, mode, largest, product);
     if (quantity == 0) return 1;
-    TextOut.Printf("\e[1;36mAgreed, \e[1;33m%d\e[1;36m units.\r", quantity);
+    TextOut.Printf("\x1b[1;36mAgreed, \x1b[1;33m%d\x1b[1;36m units.\r", quantity);
 
     const int rounds = RandMod(6) + 2;
     const int e = std::min(me.Experience / 100, 10);
@@ -155,15 +155,15 @@ int HaggleProduct(PortRecord *port, int product, int mode) {
     for (int i = 1;;) {
         TextOut.Printf("\r");
         if (i == rounds)
-            TextOut.Printf("\e[0;32mOur final offer is \e[1;33m");
+            TextOut.Printf("\x1b[0;32mOur final offer is \x1b[1;33m");
         else
-            TextOut.Printf("\e[0;32mWe'll %s them for \e[1;33m", mode == PortBuys ? "buy" : "sell");
+            TextOut.Printf("\x1b[0;32mWe'll %s them for \x1b[1;33m", mode == PortBuys ? "buy" : "sell");
         const double offer = std::floor(((vary + j) * 0.001 + 1) * (quantity * s) + 0.5);
-        TextOut.Printf("%s\e[0;32m credits.\r", CreditsText(offer));
+        TextOut.Printf("%s\x1b[0;32m credits.\r", CreditsText(offer));
 
         for (bool valid = false; !valid;) {
             valid = true;
-            TextOut.Printf("\e[0;35mYour offer [\e[1;33m%s\e[0;35m] ? ", CreditsText(offer));
+            TextOut.Printf("\x1b[0;35mYour offer [\x1b[1;33m%s\x1b[0;35m] ? ", CreditsText(offer));
             double typed = 0;
             if (InputDouble(&typed))
                 p = typed;
@@ -184,7 +184,7 @@ int HaggleProduct(PortRecord *port, int product, int mode) {
                 valid = false;
             }
             if (mode == PortSells && p > me.Credits && valid) {
-                TextOut.Printf("\e[0;32m  You only have \e[1;33m%s\e[0;32m credits!\r", CreditsText(me.Credits));
+                TextOut.Printf("\x1b[0;32m  You only have \x1b[1;33m%s\x1b[0;32m credits!\r", CreditsText(me.Credits));
                 valid = false;
             }
             if (p == 0) {
@@ -206,15 +206,15 @@ int HaggleProduct(PortRecord *port, int product, int mode) {
         }
         s = 0.3 * p / quantity + 0.7 * s;
         if (++i > rounds) {
-            TextOut.Printf("\e[1;5;31mWe're not interested.\e[0m\r");
+            TextOut.Printf("\x1b[1;5;31mWe're not interested.\x1b[0m\r");
             break;
         }
         if (over) break;
     }
     if (accepted) SettleTrade(p, mode, quantity, product, quantity * s, port);
     if (p == 0)
-        TextOut.Printf(mode == PortSells ? "\e[1;37;44mNothing in this universe is free, my friend.\e[0m\r"
-                                         : "\e[1;37;44mThank you very much!\e[0m\r");
+        TextOut.Printf(mode == PortSells ? "\x1b[1;37;44mNothing in this universe is free, my friend.\x1b[0m\r"
+                                         : "\x1b[1;37;44mThank you very much!\x1b[0m\r");
     return 1;
 }
 
@@ -223,7 +223,7 @@ void SettleTrade(double price, int mode, int32_t quantity, int product, double v
     double ratio;
     if (mode == PortBuys) {
         if (!AddTradeStock(product, -quantity)) {
-            TextOut.Printf("\e[1;5;31mHey!  Those aren't there any more!  Aborting trade...\r");
+            TextOut.Printf("\x1b[1;5;31mHey!  Those aren't there any more!  Aborting trade...\r");
             return;
         }
         AddPortStock(product, -quantity, *port);
@@ -243,19 +243,19 @@ void SettleTrade(double price, int mode, int32_t quantity, int product, double v
         ratio = value / price * 100;
     }
     if (CurrentShip().PsyProbe > 0)
-        TextOut.Printf("\e[0;33m<P-Probe estimates your offer was \e[1;33m%2.2f\e[0;33m%% of best price>\r", ratio);
+        TextOut.Printf("\x1b[0;33m<P-Probe estimates your offer was \x1b[1;33m%2.2f\x1b[0;33m%% of best price>\r", ratio);
     if (value < 500) ratio = 0;
     switch (static_cast<int>(std::floor(ratio))) {
     case 98:
-        TextOut.Printf("\e[0;32mFor your good trading ");
+        TextOut.Printf("\x1b[0;32mFor your good trading ");
         AddExperience(me.GameID, 1, 1);
         break;
     case 99:
-        TextOut.Printf("\e[0;32mFor your great trading ");
+        TextOut.Printf("\x1b[0;32mFor your great trading ");
         AddExperience(me.GameID, 2, 1);
         break;
     case 100:
-        TextOut.Printf("\e[0;32mFor your excellent trading ");
+        TextOut.Printf("\x1b[0;32mFor your excellent trading ");
         AddExperience(me.GameID, 5, 1);
         break;
     default: break;

@@ -25,15 +25,15 @@
 namespace {
 
 void UnderConstruction() {
-    TextOut.Printf("\e[1;36mThe workers thank you for stopping by, but this port is still\r");
-    TextOut.Printf("\e[1;36munder construction.  Try back later when it's done!\r");
+    TextOut.Printf("\x1b[1;36mThe workers thank you for stopping by, but this port is still\r");
+    TextOut.Printf("\x1b[1;36munder construction.  Try back later when it's done!\r");
 }
 
 // A thief caught here before is recognised on a quarter of his visits (only he is drawn for).
 bool CaughtStealingBefore(const PortRecord &port) {
     if (CurrentPlayer().GameID != port.LastRobbedID || RandMod(4) != 0) return false;
     BustedAtPort(2000);
-    TextOut.Printf("\e[0;32m(\e[0;33mYou suddenly remember that you were caught stealing here before\e[0;32m)\r");
+    TextOut.Printf("\x1b[0;32m(\x1b[0;33mYou suddenly remember that you were caught stealing here before\x1b[0;32m)\r");
     return true;
 }
 
@@ -64,15 +64,15 @@ int IsPortInUse(int16_t port) {
 void TradeAtPort() {
     PlayerRecord &me = CurrentPlayer();
     ShipRecord &ship = CurrentShip();
-    TextOut.Printf("\e[1;37;44m<Port>\e[0m\r\r\e[1;5;31mDocking...\e[0m\r");
+    TextOut.Printf("\x1b[1;37;44m<Port>\x1b[0m\r\r\x1b[1;5;31mDocking...\x1b[0m\r");
     if (me.TurnsLeft == 0) {
-        TextOut.Printf("\e[1mYou don't have any turns left.\r");
+        TextOut.Printf("\x1b[1mYou don't have any turns left.\r");
         return;
     }
     SectorRecord sector;
     ReadSector(me.Location, &sector);
     if (sector.PortID == 0) {
-        TextOut.Printf("\e[0;32mThere are no ports in this sector.\r");
+        TextOut.Printf("\x1b[0;32mThere are no ports in this sector.\r");
         return;
     }
     UseTurns(1, true);
@@ -81,17 +81,17 @@ void TradeAtPort() {
     if (ship.Holds > type.HoldMax) ship.Holds = type.HoldMax;
     if (ship.Fighters > type.FightMax) ship.Fighters = type.FightMax;
     if (ship.Shields > type.ShieldMax) ship.Shields = type.ShieldMax;
-    TextOut.Printf("\e[1;33mOne turn deducted, \e[1;36m%u\e[1;33m turns left.\r", me.TurnsLeft);
+    TextOut.Printf("\x1b[1;33mOne turn deducted, \x1b[1;36m%u\x1b[1;33m turns left.\r", me.TurnsLeft);
 
     if (sector.PortID < 0) {
-        TextOut.Printf("\e[1;5;31mCaptain!  Are you sure you want to port here?\e[1;36m ");
+        TextOut.Printf("\x1b[1;5;31mCaptain!  Are you sure you want to port here?\x1b[1;36m ");
         if (!GetYesNo()) return;
         OptionFile.Prf(110);
         ship.Fighters = 0;
         ship.Shields = 0;
         GameLog("%s blundered into a high radiation area and was destroyed", me.GameName);
-        UserLog("\e[1;36m%s\e[0;32m was \e[1;5;31mDESTROYED\e[0m\e[0;32m by high radiation at \e[1;33m%s\e[0;32m on "
-                "\e[1;33m%s",
+        UserLog("\x1b[1;36m%s\x1b[0;32m was \x1b[1;5;31mDESTROYED\x1b[0m\x1b[0;32m by high radiation at \x1b[1;33m%s\x1b[0;32m on "
+                "\x1b[1;33m%s",
                 me.GameName, FormatTime12(now()), FormatDate(GameToday()));
         ShipDestroyed();
         return;
@@ -119,8 +119,8 @@ void TradeWithPort(PortRecord *port) {
     for (int i = 0; i < 3; ++i)
         if (PortVaryOf(*port, i) > 0) offered += HaggleProduct(port, i, PortSells);
     if (offered == 0)
-        TextOut.Printf("\e[1;36mYou don't have anything they want, and they don't have anything you can buy.\r");
-    TextOut.Printf("\r\e[0;32mYou have \e[1;36m%s\e[0;32m credits and \e[1;36m%u\e[0;32m empty cargo holds.\r",
+        TextOut.Printf("\x1b[1;36mYou don't have anything they want, and they don't have anything you can buy.\r");
+    TextOut.Printf("\r\x1b[0;32mYou have \x1b[1;36m%s\x1b[0;32m credits and \x1b[1;36m%u\x1b[0;32m empty cargo holds.\r",
                    CreditsText(CurrentPlayer().Credits), static_cast<unsigned>(FreeHolds(CurrentShip())));
     SavePort(port);
 }
@@ -133,17 +133,17 @@ int32_t AskTradeQuantity(int32_t portStock, int mode, int32_t largest, int produ
         const int32_t onHand = TradeStockOnHand(product);
         const char *verb = mode == PortBuys ? "buy" : "sell";
         if (planet) {
-            TextOut.Printf("\e[0;32mYou have \e[1;33m%s\e[0;32m credits.\r\r", CreditsText(me.Credits));
-            TextOut.Printf("\e[0;35mWe are %sing up to \e[1;33m%u\e[0;35m.  You have \e[1;33m%ld\e[0;35m in planet "
-                           "\e[1;36m%s\e[0;35m.\r",
+            TextOut.Printf("\x1b[0;32mYou have \x1b[1;33m%s\x1b[0;32m credits.\r\r", CreditsText(me.Credits));
+            TextOut.Printf("\x1b[0;35mWe are %sing up to \x1b[1;33m%u\x1b[0;35m.  You have \x1b[1;33m%ld\x1b[0;35m in planet "
+                           "\x1b[1;36m%s\x1b[0;35m.\r",
                            verb, static_cast<unsigned>(portStock), static_cast<long>(onHand), PlanetNameOf(planet));
         } else {
-            TextOut.Printf("\r\e[0;32mYou have \e[1;33m%s\e[0;32m credits and \e[1;33m%u\e[0;32m empty cargo holds.\r\r",
+            TextOut.Printf("\r\x1b[0;32mYou have \x1b[1;33m%s\x1b[0;32m credits and \x1b[1;33m%u\x1b[0;32m empty cargo holds.\r\r",
                            CreditsText(me.Credits), free);
-            TextOut.Printf("\e[0;35mWe are %sing up to \e[1;33m%u\e[0;35m.  You have \e[1;33m%ld\e[0;35m in your holds.\r",
+            TextOut.Printf("\x1b[0;35mWe are %sing up to \x1b[1;33m%u\x1b[0;35m.  You have \x1b[1;33m%ld\x1b[0;35m in your holds.\r",
                            verb, static_cast<unsigned>(portStock), static_cast<long>(onHand));
         }
-        TextOut.Printf("\e[0;35mHow many %ss of \e[1;36m%s\e[0;35m do you want to %s [\e[1;33m%u\e[0;35m]? ",
+        TextOut.Printf("\x1b[0;35mHow many %ss of \x1b[1;36m%s\x1b[0;35m do you want to %s [\x1b[1;33m%u\x1b[0;35m]? ",
                        planet ? "unit" : "hold", ProductName(product), mode == PortBuys ? "sell" : "buy",
                        static_cast<unsigned>(largest));
         char line[6];
@@ -152,13 +152,13 @@ int32_t AskTradeQuantity(int32_t portStock, int mode, int32_t largest, int produ
         const long wanted = line[0] ? std::strtol(line, nullptr, 10) : largest;
         if (wanted < 1) return 0;
         if (mode == PortSells && wanted > static_cast<long>(free))
-            TextOut.Printf("\e[1;5;31mYou don't have enough cargo holds.\r");
+            TextOut.Printf("\x1b[1;5;31mYou don't have enough cargo holds.\r");
         else if (mode == PortSells && wanted > portStock)
-            TextOut.Printf("\e[1;5;31mWe're not selling that many.\r");
+            TextOut.Printf("\x1b[1;5;31mWe're not selling that many.\r");
         else if (mode == PortBuys && wanted > portStock)
-            TextOut.Printf("\e[1;5;31mWe don't want that many.\r");
+            TextOut.Printf("\x1b[1;5;31mWe don't want that many.\r");
         else if (mode == PortBuys && wanted > onHand)
-            TextOut.Printf("\e[1;5;31mYou don't have that many in your holds.\r");
+            TextOut.Printf("\x1b[1;5;31mYou don't have that many in your holds.\r");
         else
             return static_cast<int32_t>(wanted);
     }
@@ -211,31 +211,31 @@ const char *PlanetNameOf(uint16_t planet) {
 
 uint16_t ChoosePlanetForTrade() {
     const PlayerRecord &me = CurrentPlayer();
-    TextOut.Printf("\e[0;32mRegistry# and Planet Name\r");
-    TextOut.Printf("\e[1;33m-----------------------------------------------\r");
+    TextOut.Printf("\x1b[0;32mRegistry# and Planet Name\r");
+    TextOut.Printf("\x1b[1;33m-----------------------------------------------\r");
     for (unsigned n = 1; n <= Cfg.Planets; ++n)
         if (PlanetSector(n) == me.Location)
-            TextOut.Printf("\e[0;35m    <\e[0;32m%3u\e[0;35m> \e[1;36m%s\r", n, PlanetNameOf(static_cast<uint16_t>(n)));
+            TextOut.Printf("\x1b[0;35m    <\x1b[0;32m%3u\x1b[0;35m> \x1b[1;36m%s\r", n, PlanetNameOf(static_cast<uint16_t>(n)));
     TextOut.Printf("\r");
-    TextOut.Printf("\e[0;35mNegotiate agreement with which planet \e[1;33m<Q to abort>\e[0;35m ? ");
+    TextOut.Printf("\x1b[0;35mNegotiate agreement with which planet \x1b[1;33m<Q to abort>\x1b[0;35m ? ");
     char line[5];
     InputLine(line, sizeof line, 1);
     if (line[0] == 'Q' && line[1] == '\0') return 0;
     const long n = std::strtol(line, nullptr, 10);
     if (n < 1 || n > Cfg.Planets) {
-        TextOut.Printf("\e[0;32mInvalid registry number, aborted.\r");
+        TextOut.Printf("\x1b[0;32mInvalid registry number, aborted.\r");
         return 0;
     }
     const uint16_t planet = static_cast<uint16_t>(n);
     if (PlanetSector(planet) != me.Location) {
-        TextOut.Printf("\e[0;32mThat planet is not in this sector.\r");
+        TextOut.Printf("\x1b[0;32mThat planet is not in this sector.\r");
         return 0;
     }
     PlanetRecord rec;
     LoadPlanet(planet, &rec);
     if (IsNotOwner(rec.OwnerID)) {
-        TextOut.Printf("\e[0;32mYou don't own that planet!  Were you expecting us to invade it\r");
-        TextOut.Printf("\e[0;32mjust to load up the cargo you're trying to sell!  You swindler!\r");
+        TextOut.Printf("\x1b[0;32mYou don't own that planet!  Were you expecting us to invade it\r");
+        TextOut.Printf("\x1b[0;32mjust to load up the cargo you're trying to sell!  You swindler!\r");
         return 0;
     }
     if (RegeneratePlanet(&rec)) SavePlanet(&rec);
@@ -248,7 +248,7 @@ void NegotiatePlanetaryTrade(PortRecord *port) {
         return;
     }
     if (CurrentPlayer().TurnsLeft == 0) {
-        TextOut.Printf("\e[1mYou don't have any turns left.\r");
+        TextOut.Printf("\x1b[1mYou don't have any turns left.\r");
         return;
     }
     UseTurns(1, true);
@@ -262,8 +262,8 @@ void NegotiatePlanetaryTrade(PortRecord *port) {
     int offered = 0;
     for (int i = 0; i < 3; ++i)
         if (PortVaryOf(*port, i) < 0) offered += HaggleProduct(port, i, PortBuys);
-    if (offered == 0) TextOut.Printf("\e[1;36mYou don't have anything on that planet they want to buy.\r");
-    TextOut.Printf("\r\e[0;32mYou have \e[1;36m%s\e[0;32m credits.\r", CreditsText(CurrentPlayer().Credits));
+    if (offered == 0) TextOut.Printf("\x1b[1;36mYou don't have anything on that planet they want to buy.\r");
+    TextOut.Printf("\r\x1b[0;32mYou have \x1b[1;36m%s\x1b[0;32m credits.\r", CreditsText(CurrentPlayer().Credits));
     SavePort(port);
     CurrentScratch().TradePlanet = 0;
 }

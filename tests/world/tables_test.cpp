@@ -12,7 +12,7 @@ TEST(ShipTypes, RowsHoldTheirValues) {
     ResetBuiltinTables();
     ASSERT_EQ(ShipTypeCount, 20);
     const ShipTypeDef &pod = ShipType[0];
-    EXPECT_STREQ(pod.ShipClass, "\033[1;5;34m*** Escape Pod ***\033[0;32m");
+    EXPECT_STREQ(pod.ShipClass, "\x1b[1;5;34m*** Escape Pod ***\x1b[0;32m");
     EXPECT_EQ(pod.HullValue, 5000);
     EXPECT_EQ(pod.TurnsPerWarp, 6);
     EXPECT_EQ(pod.MaxAttack, 10);
@@ -94,9 +94,9 @@ TEST(Stardock, PricesInOrder) {
 
 TEST(Names, TablesAndFallbacks) {
     ResetBuiltinTables();
-    EXPECT_STREQ(RegionName(0), "\033[0;34muncharted space");
-    EXPECT_STREQ(RegionName(1), "\033[1;32mThe Federation");
-    EXPECT_STREQ(RegionName(60), "\033[1;32mVesta");
+    EXPECT_STREQ(RegionName(0), "\x1b[0;34muncharted space");
+    EXPECT_STREQ(RegionName(1), "\x1b[1;32mThe Federation");
+    EXPECT_STREQ(RegionName(60), "\x1b[1;32mVesta");
     EXPECT_STREQ(RegionName(61), RegionNames[0]);
     EXPECT_STREQ(RegionName(-3), RegionNames[0]);
     EXPECT_STREQ(ShipMakerName(0), "Markham Space Tech");
@@ -104,7 +104,7 @@ TEST(Names, TablesAndFallbacks) {
     EXPECT_STREQ(ShipMakerName(FerrengiMaker), "Ferrengi");
     EXPECT_STREQ(ShipMakerName(28), "Unknown");
     EXPECT_STREQ(PortClassName(0), PortClassName(9));
-    EXPECT_STREQ(PortClassName(8), "\033[0;32mBBB");
+    EXPECT_STREQ(PortClassName(8), "\x1b[0;32mBBB");
     EXPECT_STREQ(PortClassName(10), "Unknown");
     EXPECT_STREQ(ProductName(3), "Fighters");
     EXPECT_STREQ(ProductName(4), "Unknown");

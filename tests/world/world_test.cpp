@@ -197,8 +197,8 @@ TEST(World, TheTableDefaultsAreImagesOfTheBuiltinTables) {
     ASSERT_TRUE(BuildWorld(opts, &err)) << err;
     std::string ships = FileBytes(InDir(opts.dir, "SDEFS.DEF"));
     ASSERT_EQ(ships.size(), 2960u);
-    EXPECT_EQ(std::string(ships.data()), "\033[1;5;34m*** Escape Pod ***\033[0;32m");
-    EXPECT_EQ(std::string(ships.data() + 148 * 16), "\033[1;30;41mInterdictor Cruiser\033[0;32m");
+    EXPECT_EQ(std::string(ships.data()), "\x1b[1;5;34m*** Escape Pod ***\x1b[0;32m");
+    EXPECT_EQ(std::string(ships.data() + 148 * 16), "\x1b[1;30;41mInterdictor Cruiser\x1b[0;32m");
     std::string planets = FileBytes(InDir(opts.dir, "PTYPES.DEF"));
     ASSERT_EQ(planets.size(), 840u);
     EXPECT_EQ(planets[120 * 6 + 80], 'U');
