@@ -75,14 +75,6 @@ void HardwareEmporium() { ShowNotAvailable(); }
 void LibramUniversitatus() { ShowNotAvailable(); }
 // Pending: the bar is not built yet.
 void SinglesBar() { ShowNotAvailable(); }
-// Pending: the bank is not built yet.
-void GalacticBank() { ShowNotAvailable(); }
-// Pending: the CinePlex is not built yet.
-void CinePlex() { ShowNotAvailable(); }
-// Pending: the police station is not built yet.
-void FedPoliceHQ() { ShowNotAvailable(); }
-// Pending: the underground is not built yet.
-void Underground() { ShowNotAvailable(); }
 
 // Pending: mines are not built yet.
 void MineControl() { ShowNotAvailable(); }
@@ -93,15 +85,6 @@ void LaunchGenesisTorpedo() { ShowNotAvailable(); }
 
 // Pending: transporters are not built yet.
 void TransportToShip() { ShowNotAvailable(); }
-
-// Pending: the tavern is not built yet.
-void OpenTavernFiles() {}
-// Pending: the tavern is not built yet.
-void CloseTavernFiles() {}
-// Pending: the tavern is not built yet.
-void ReleaseTavernLocks() {}
-// Pending: the tavern is not built yet.
-void Tavern() { ShowNotAvailable(); }
 
 // Pending: corporations are not built yet.
 void CorpMenu() { ShowNotAvailable(); }

@@ -86,7 +86,7 @@ TEST_F(StarDock, TheMenuAndTheHelpTopic) {
 TEST_F(StarDock, APlaceThatIsNotOpenYetSaysSoAndTheDockPromptComesBack) {
     SetUpDock({.userid = "alice"});
     Land();
-    for (const char *key : {"+", "B", "C", "G", "H", "P", "S", "T", "U"}) {
+    for (const char *key : {"+", "B", "H", "S"}) {
         std::string t = Keys(a_, key);
         size_t notice = t.find("Sorry, that is not available at this time.");
         ASSERT_NE(notice, std::string::npos) << key << ": " << t;
