@@ -136,6 +136,11 @@ void ReleaseShips(uint16_t corpId, SweepPacer &pace) {
 
 } // namespace
 
+void ReleaseDeployedTo(uint16_t owner) {
+    SweepPacer pace;
+    ReleaseSectors(owner, pace);
+}
+
 void DissolveCorp(uint16_t corpId) {
     corpId = CorpKey(corpId);
     ReleaseMembers(corpId);

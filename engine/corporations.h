@@ -20,6 +20,9 @@ bool IsCorpCEO();
 // The player numbers of a corporation's members, in key order (read from the player file).
 std::vector<uint16_t> CorpMembers(uint16_t corpId);
 
+// An owner's deployed fighters (made offensive) and mines pass to the Rogue Mercenaries.
+void ReleaseDeployedTo(uint16_t owner);
+
 // Hands a corporation's members, fighters, mines, planets and ships back to the game. The
 // corporation record itself is deleted by the caller.
 void DissolveCorp(uint16_t corpId);

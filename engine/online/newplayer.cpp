@@ -11,6 +11,7 @@
 #include "engine/destroy.h"
 #include "engine/online/entry.h"
 #include "engine/logs.h"
+#include "engine/messages.h"
 #include "engine/msgfile.h"
 #include "engine/online/frontmenu.h"
 #include "engine/gamerules.h"
@@ -131,6 +132,9 @@ int16_t NewPlayer()
 
     sc.FlagsA |= NewTrader;
     me.GameID = playerSlot;
+    // Messages still stored for the slot were for the trader purged from it (his corporation's
+    // memos among them), not for the new one.
+    DeleteMessages(playerSlot);
     me.ShipID = shipSlot;
     me.AnsiOK = usaptr ? (usaptr->ansi & 1) : 0;
     me.Noise = 1;

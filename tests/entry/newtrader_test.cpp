@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/btrieve.h"
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/online/entry.h"
 #include "engine/postables.h"
 #include "engine/random.h"
+#include "host/hdfa.h"
 #include "host/hinput.h"
 #include "tests/entry/entrytest.h"
 
@@ -367,3 +369,40 @@ TEST_F(NewTraderTest, WithoutThePlayKeyTheDailyLogIsNotOffered)
 }
 
 }  // namespace
+
+namespace {
+
+class NewTraderSlotTest : public EntryTest {};
+
+// A slot freed by the daily purge may still hold messages for the trader who had it (his
+// corporation's memos): the new trader in the slot does not inherit them.
+TEST_F(NewTraderSlotTest, ANewTraderDoesNotInheritTheSlotsOldMessages)
+{
+    {
+        dfablk *blk = dfaOpen(Path("QRNZVMES.DAT").c_str(), sizeof(MessageRecord), nullptr);
+        ASSERT_NE(blk, nullptr);
+        MessageRecord m;
+        std::memset(&m, 0, sizeof m);
+        std::snprintf(m.Text, sizeof m.Text, "Corp memo for the old trader");
+        m.Recipient = 1;
+        m.Sender = 65007;
+        ASSERT_EQ(dfaInsert(&m), 1);
+        dfaClose(blk);
+    }
+    Start();
+    int ch = Caller("alice");
+    Host().type(ch, "t");
+    Host().take(ch);
+    Keys(ch, "N");
+    Keys(ch, "Y");
+    Keys(ch, "\r");
+    Keys(ch, "Voyager\r");
+    std::string seen = Keys(ch, "Y");
+    EXPECT_EQ(FilePlayer(1).GameID, 1);
+    EXPECT_FALSE(Has(seen, "Corp memo for the old trader")) << seen;
+    MessageRecord m;
+    uint16_t me = 1;
+    EXPECT_EQ(MessagesFile.AcqEQ(&m, &me, MesKeyRecipient), 0) << m.Text;
+}
+
+} // namespace
