@@ -1,5 +1,4 @@
-// dfatest.cpp - the fixture of the record manager's tests and the tests' catastro().
-#include "host/hmodule.h"
+// dfatest.cpp - the fixture of the record manager's tests (their catastro() is the kit's).
 #include "tests/dfa/dfatest.h"
 
 #include <algorithm>
@@ -7,16 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-extern "C" void catastro(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
-    va_end(ap);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-    std::_Exit(kCatastroStatus);
-}
 
 TempDir::TempDir() {
     char tmpl[] = "/tmp/zvdfa.XXXXXX";

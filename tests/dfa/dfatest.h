@@ -9,8 +9,11 @@
 
 #include "host/hdfa.h"
 
-// catastro() of the test programs prints the text and ends the process with this status.
-constexpr int kCatastroStatus = 3;
+#include "tests/support/fatal.h"
+
+// catastro() of the test programs (tests/support/fatal.cpp) prints the text and ends the process
+// with this status.
+constexpr int kCatastroStatus = kFatalStubStatus;
 
 // A fresh temporary directory, removed with everything in it.
 class TempDir {

@@ -15,16 +15,6 @@ std::set<std::string> gHeldKeys;
 
 extern "C" int haskey(const char *keyname) { return *keyname != '\0' && gHeldKeys.count(keyname) > 0; }
 
-extern "C" void catastro(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
-    va_end(ap);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-    _exit(1);
-}
-
 std::string ScratchDir() {
     std::string tmpl = testing::TempDir() + "mcvtest.XXXXXX";
     char *dir = mkdtemp(tmpl.data());

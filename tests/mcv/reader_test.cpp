@@ -8,6 +8,7 @@
 #include "host/hmsg.h"
 #include "host/mcv/mcvread.h"
 #include "tests/mcv/mcvtest.h"
+#include "tests/support/fatal.h"
 
 namespace {
 
@@ -116,14 +117,14 @@ TEST_F(McvReader, BadRequestsStopTheProgramNamingThem) {
     };
     for (const Stop &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EXIT(c.call(), testing::ExitedWithCode(1), c.says);
+        EXPECT_EXIT(c.call(), testing::ExitedWithCode(kFatalStubStatus), c.says);
     }
 }
 
 TEST_F(McvReader, NothingSelectedAfterTheCurrentFileIsClosed) {
     clsmsg(handle_);
-    EXPECT_EXIT(getMsgBlk(36), testing::ExitedWithCode(1), "NO MESSAGE FILE IS SELECTED FOR MESSAGE 36");
-    EXPECT_EXIT(ynopt(8), testing::ExitedWithCode(1), "NO MESSAGE FILE IS SELECTED FOR OPTION 8");
+    EXPECT_EXIT(getMsgBlk(36), testing::ExitedWithCode(kFatalStubStatus), "NO MESSAGE FILE IS SELECTED FOR MESSAGE 36");
+    EXPECT_EXIT(ynopt(8), testing::ExitedWithCode(kFatalStubStatus), "NO MESSAGE FILE IS SELECTED FOR OPTION 8");
     handle_ = 0;
 }
 
@@ -147,27 +148,27 @@ TEST(McvReaderFile, MissingOrDamagedFilesStopTheProgram) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    EXPECT_EXIT(opnmsg((dir + "/NONE.MCV").c_str()), testing::ExitedWithCode(1),
+    EXPECT_EXIT(opnmsg((dir + "/NONE.MCV").c_str()), testing::ExitedWithCode(kFatalStubStatus),
                 "UNABLE TO OPEN MESSAGE FILE .*NONE\\.MCV");
 
     std::string flipped = bytes;
     flipped[flipped.size() - 3] ^= 0x20;
     WriteFile(dir + "/FLIP.MCV", flipped);
-    EXPECT_EXIT(opnmsg((dir + "/FLIP.MCV").c_str()), testing::ExitedWithCode(1),
+    EXPECT_EXIT(opnmsg((dir + "/FLIP.MCV").c_str()), testing::ExitedWithCode(kFatalStubStatus),
                 "MESSAGE FILE .*FLIP\\.MCV IS NOT USABLE: checksum mismatch");
 
     WriteFile(dir + "/SHORT.MCV", bytes.substr(0, bytes.size() - 1));
-    EXPECT_EXIT(opnmsg((dir + "/SHORT.MCV").c_str()), testing::ExitedWithCode(1),
+    EXPECT_EXIT(opnmsg((dir + "/SHORT.MCV").c_str()), testing::ExitedWithCode(kFatalStubStatus),
                 "SHORT\\.MCV IS NOT USABLE: truncated");
 
     std::string newer = bytes;
     newer[8] = 2;
     WriteFile(dir + "/NEW.MCV", newer);
-    EXPECT_EXIT(opnmsg((dir + "/NEW.MCV").c_str()), testing::ExitedWithCode(1),
+    EXPECT_EXIT(opnmsg((dir + "/NEW.MCV").c_str()), testing::ExitedWithCode(kFatalStubStatus),
                 "NEW\\.MCV IS NOT USABLE: version 2");
 
     WriteFile(dir + "/TEXT.MCV", "option 3 key = SYSOP\n");
-    EXPECT_EXIT(opnmsg((dir + "/TEXT.MCV").c_str()), testing::ExitedWithCode(1),
+    EXPECT_EXIT(opnmsg((dir + "/TEXT.MCV").c_str()), testing::ExitedWithCode(kFatalStubStatus),
                 "TEXT\\.MCV IS NOT USABLE: not a compiled message file");
 }
 
@@ -225,7 +226,7 @@ TEST_F(McvPath, PathsWithADirectoryAndTheHostIgnoreMcvPath) {
 TEST_F(McvPath, AMissingFileUnderMcvPathNamesThePathTried) {
     mcv::UseMcvPath(true);
     setenv("MCVPATH", (work_ + "/nowhere").c_str(), 1);
-    EXPECT_EXIT(opnmsg("QRNZV.MCV"), testing::ExitedWithCode(1),
+    EXPECT_EXIT(opnmsg("QRNZV.MCV"), testing::ExitedWithCode(kFatalStubStatus),
                 "UNABLE TO OPEN MESSAGE FILE .*/nowhere/QRNZV\\.MCV");
 }
 

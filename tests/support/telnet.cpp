@@ -11,11 +11,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <libtelnet.h>
+
+#include "tests/support/support.h"
+
 #include <chrono>
 #include <cstdlib>
 
-bool GameHost::Start(const std::string &dir, int channels)
+bool GameHost::Start(const std::string &dir, int channels) { return Start(dir, channels, ZV_MODULE_SO); }
+
+bool GameHost::Start(const std::string &dir, int channels, const std::string &module)
 {
+    dir_ = dir;
     int out[2];
     if (pipe(out) != 0) return false;
     pid_ = fork();
@@ -23,7 +30,7 @@ bool GameHost::Start(const std::string &dir, int channels)
         dup2(out[1], 1);
         close(out[0]);
         std::string n = std::to_string(channels);
-        execl(ZV_HOST_BIN, ZV_HOST_BIN, "--dir", dir.c_str(), "--listen", "127.0.0.1:0", "--module", ZV_MODULE_SO,
+        execl(ZV_HOST_BIN, ZV_HOST_BIN, "--dir", dir.c_str(), "--listen", "127.0.0.1:0", "--module", module.c_str(),
               "--channels", n.c_str(), "--pwhash", "min", static_cast<char *>(nullptr));
         _exit(127);
     }
@@ -36,6 +43,43 @@ bool GameHost::Start(const std::string &dir, int channels)
     if (at == std::string::npos) return false;
     port_ = std::atoi(first.c_str() + at + 10);
     return port_ > 0;
+}
+
+std::string GameHost::Log() const { return Slurp(dir_ + "/zvhost.log"); }
+
+int GameHost::Tool(const std::vector<std::string> &args, const std::string &in, std::string *out) const
+{
+    std::vector<std::string> full = {ZV_HOST_BIN};
+    full.insert(full.end(), args.begin(), args.end());
+    for (const char *a : {"--dir", dir_.c_str(), "--pwhash", "min"}) full.emplace_back(a);
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        close(toChild[1]);
+        close(fromChild[0]);
+        std::vector<char *> argv;
+        for (const std::string &a : full) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    ssize_t w = write(toChild[1], in.data(), in.size());
+    (void)w;
+    close(toChild[1]);
+    std::string got;
+    char b[4096];
+    ssize_t n;
+    while ((n = read(fromChild[0], b, sizeof b)) > 0) got.append(b, static_cast<size_t>(n));
+    close(fromChild[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (out) *out = got;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 int GameHost::Stop()
@@ -193,4 +237,88 @@ void QuitAndLogOff(Terminal &t)
     ASSERT_TRUE(t.Expect("Main menu ("));
     t.Line("G");
     ASSERT_TRUE(t.Expect("Call again soon."));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The telnet client caller.
+
+void TelnetCaller::OnEvent(telnet_t *t, telnet_event_t *ev, void *user)
+{
+    TelnetCaller *c = static_cast<TelnetCaller *>(user);
+    switch (ev->type) {
+    case TELNET_EV_DATA: c->seen_.append(ev->data.buffer, ev->data.size); break;
+    case TELNET_EV_SEND: {
+        ssize_t w = write(c->fd_, ev->data.buffer, ev->data.size);
+        (void)w;
+        break;
+    }
+    case TELNET_EV_DO:
+        if (ev->neg.telopt == TELNET_TELOPT_NAWS) {
+            unsigned char size[4] = {0, 100, 0, 30};
+            telnet_subnegotiation(t, TELNET_TELOPT_NAWS, reinterpret_cast<char *>(size), 4);
+        }
+        break;
+    case TELNET_EV_TTYPE:
+        if (ev->ttype.cmd == TELNET_TTYPE_SEND) telnet_ttype_is(t, "ANSI");
+        break;
+    default: break;
+    }
+}
+
+bool TelnetCaller::Open(int port)
+{
+    static const telnet_telopt_t opts[] = {
+        {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
+        {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
+        {TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT},
+        {TELNET_TELOPT_TTYPE, TELNET_WILL, TELNET_DONT},
+        {-1, 0, 0},
+    };
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    if (connect(fd_, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0) return false;
+    t_ = telnet_init(opts, OnEvent, 0, this);
+    return true;
+}
+
+TelnetCaller::~TelnetCaller()
+{
+    if (t_) telnet_free(t_);
+    if (fd_ >= 0) close(fd_);
+}
+
+void TelnetCaller::HangUp()
+{
+    close(fd_);
+    fd_ = -1;
+}
+
+void TelnetCaller::Type(const std::string &line) { telnet_send(t_, (line + "\r\n").data(), line.size() + 2); }
+
+bool TelnetCaller::Expect(const std::string &text)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        size_t at = seen_.find(text);
+        if (at != std::string::npos) {
+            seen_.erase(0, at + text.size());
+            return true;
+        }
+        if (closed_ || std::chrono::steady_clock::now() > until) return false;
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[4096];
+        ssize_t n = read(fd_, buf, sizeof buf);
+        if (n <= 0) closed_ = true;
+        else telnet_recv(t_, buf, static_cast<size_t>(n));
+    }
+}
+
+bool TelnetCaller::ExpectClosed()
+{
+    Expect("\x01never\x01");
+    return closed_;
 }

@@ -7,17 +7,51 @@
 #include <string>
 #include <vector>
 
-// zvhost serving a world with the built module; it is stopped at the end.
+// zvhost as a process serving a directory on 127.0.0.1 (any free port), with cheap password
+// hashes; it is stopped at the end. The one launcher of the host for every test.
 class GameHost {
 public:
+    // With the built game module.
     bool Start(const std::string &dir, int channels);
+    // With the module at this path (the host's own tests run their test module).
+    bool Start(const std::string &dir, int channels, const std::string &module);
     int Stop();   // zvhost's exit status
     ~GameHost() { Stop(); }
     int Port() const { return port_; }
+    const std::string &Dir() const { return dir_; }
+    // The host's audit log zvhost.log.
+    std::string Log() const;
+    // A sysop sub-command on the host's directory (zvhost ARGS --dir DIR --pwhash min) with `in`
+    // on its standard input: its exit status, and its standard output in *out.
+    int Tool(const std::vector<std::string> &args, const std::string &in, std::string *out = nullptr) const;
 
 private:
     pid_t pid_ = -1;
     int port_ = 0;
+    std::string dir_;
+};
+
+// A caller with a real telnet client (libtelnet): it answers DO NAWS with a 100x30 window and
+// TTYPE with "ANSI", and sends lines ending CR LF.
+class TelnetCaller {
+public:
+    bool Open(int port);
+    ~TelnetCaller();
+    void Type(const std::string &line);
+    void HangUp();
+    // Reads until the text has arrived (true) or 5 s passed or the host closed (false); what came
+    // before it is dropped.
+    bool Expect(const std::string &text);
+    // True when the host closes the connection within 5 s.
+    bool ExpectClosed();
+    bool Closed() const { return closed_; }
+
+private:
+    static void OnEvent(struct telnet_t *t, union telnet_event_t *ev, void *user);
+    int fd_ = -1;
+    struct telnet_t *t_ = nullptr;
+    std::string seen_;
+    bool closed_ = false;
 };
 
 // A caller on a plain socket. The host's option negotiations (IAC sequences) are read past and
