@@ -116,6 +116,14 @@ void FerrengiHail();
 void AlienAmbush();
 void FerrengiAttack(int slot, int16_t strong, int16_t announce);
 void FerrengiBoardingTimer();
+// What the universe tick makes and moves (timer code: no current channel).
+void SpawnFerrengi(uint16_t slot);
+void SpawnAlien(uint16_t slot);
+void MoveFerrengi(uint16_t slot, uint16_t target);
+void FerrengiMotherTaunt();
+// A random neighbour of the sector that a beaten ship (or a wandering alien) may flee to: no
+// fighters there, or the owner's own; 0 when 20 draws found none.
+uint16_t PickEscapeSector(uint16_t sector, uint16_t owner);
 
 // The Attack command and the attack on a sector's fighters.
 void AttackMenu();

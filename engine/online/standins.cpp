@@ -13,10 +13,6 @@ void TriggerProEvent(int32_t, int32_t) {}
 // Pending: the sysop's cheat keys are not built yet.
 void SysopCheatKey(uint8_t) { ShowNotAvailable(); }
 
-// Pending: the universe tick is not built yet; it only re-arms itself.
-void UniverseTick() { rtkick(60, UniverseTick); }
-// Pending: the universe tick's movers are not built yet.
-void MoveFedShip(int, uint16_t) {}
 
 // Pending: the sector hazards are not built yet.
 void NavHazardCollision(SectorRecord &) {}
@@ -110,19 +106,7 @@ void LandOnPlanet(int16_t reentry)
     if (!reentry) ShowNotAvailable();
 }
 
-// Pending: the Ferrengi and aliens are not built yet.
-void FerrengiHail() {}
-// Pending: the Ferrengi and aliens are not built yet.
-void AlienAmbush() {}
-// Pending: the Ferrengi and aliens are not built yet.
-void FerrengiAttack(int, int16_t, int16_t) {}
-// Pending: the Ferrengi boarding is not built yet; it only re-arms itself.
-void FerrengiBoardingTimer() { rtkick(5, FerrengiBoardingTimer); }
 
-// Pending: the attack command is not built yet.
-void AttackMenu() { ShowNotAvailable(); }
-// Pending: the attack on sector fighters is not built yet.
-void AttackSectorFighters(SectorRecord &) { ShowNotAvailable(); }
 
 // Pending: the sysop subsystem is not built yet.
 void InitPro() {}

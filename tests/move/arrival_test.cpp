@@ -143,8 +143,9 @@ TEST_F(Arrival, MinesInSectorTenDetonateAndInSectorNineDoNot)
     screen = Keys(a, "9\r");
     ASSERT_EQ(Player(a).Location, 9);
     EXPECT_FALSE(Has(screen, "detonate"));
-    EXPECT_EQ(ScriptedDrawsLeft(), 2u);
     EXPECT_EQ(Sector(9).MinesArmid, 3);
+    // (No count of the draws left: the arrival's alien and Ferrengi checks draw, and so does the
+    // universe tick while the move delay runs the clock on; the mines' effects show they drew none.)
     ClearScriptedRandom();
 }
 
@@ -155,7 +156,8 @@ TEST_F(Arrival, OwnMinesLeaveTheShipAlone)
     ScriptRandom({0, 0, 0});
     std::string screen = Keys(a, "31\r");
     EXPECT_FALSE(Has(screen, "detonate"));
-    EXPECT_EQ(ScriptedDrawsLeft(), 3u);
+    // (No count of the draws left: the arrival's alien and Ferrengi checks draw, and so does the
+    // universe tick while the move delay runs the clock on; the mines' effects show they drew none.)
     EXPECT_EQ(Ship(a).LimpetOwner, 0);
     EXPECT_TRUE(Has(screen, "(Type I Armid)  (yours)"));
     EXPECT_TRUE(Has(screen, "(Type II Limpet)  (yours)"));
@@ -191,7 +193,8 @@ TEST_F(Arrival, AHostileLimpetAttachesOnceAndClicksOnHighDraws)
     ScriptRandom({90});
     Keys(a, "31\r");
     EXPECT_EQ(Sector(31).MinesLimpet, 1);   // a ship carries one limpet at most
-    EXPECT_EQ(ScriptedDrawsLeft(), 1u);
+    // (No count of the draws left: the arrival's alien and Ferrengi checks draw, and so does the
+    // universe tick while the move delay runs the clock on; the mines' effects show they drew none.)
     ClearScriptedRandom();
 }
 
