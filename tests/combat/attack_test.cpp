@@ -59,14 +59,6 @@ protected:
             WriteSector(&sec, 0);
         }
     }
-    // Keys typed at a prompt of an action, run until the action is over: its output may wait
-    // for room on the way.
-    void Type(int ch, const std::string &keys)
-    {
-        h.keys(ch, keys);
-        for (int i = 0; i < 2000 && HSHasCoroutine(ch) && !Has(h.text(ch), "done"); i++) h.cycle();
-        h.run();
-    }
     std::string Oath() const { return MakePath("OATHTEXT.DAT"); }
 };
 
@@ -90,7 +82,7 @@ TEST_F(Attack, ADuelDestroysTheLoserWhoseGameEndsAndBothSidesAreSaved)
     EXPECT_TRUE(Has(offer, "Attack Bob's Merchant Cruiser (100-5) (Y/N) [N]? ")) << offer;
     h.keys(a, "Y");
     EXPECT_TRUE(Has(h.take(a), "How many fighters do you wish to use (0 to 100) [0]? "));
-    Type(a, "100\r");
+    Finish(a, "100\r");
     std::string seen = h.take(a);
     EXPECT_TRUE(Has(seen, "You destroyed 5 enemy fighters, 0 remain.")) << seen;
     EXPECT_TRUE(Has(seen, "For defeating your enemy ")) << seen;
@@ -131,7 +123,7 @@ TEST_F(Attack, FederationSpaceProtectsAHarmlessTraderAndTheIntrepidComes)
     int c = Play("carol", 3);
     Act(a, [] { AttackMenu(); });
     h.keys(a, "Y");
-    Type(a, "10\r");
+    Finish(a, "10\r");
     std::string seen = h.take(a);
     EXPECT_TRUE(Has(seen, "\"Stand down, trader!\" hails Captain Zyrain")) << seen;
     EXPECT_FALSE(Has(seen, "You destroyed")) << seen;
@@ -194,7 +186,7 @@ TEST_F(Attack, FerrengiFightersInATollSectorPayBountyAndTheirTolls)
         SectorRecord s = GetSector(60);
         AttackSectorFighters(s);
     });
-    Type(a, "50\r");
+    Finish(a, "50\r");
     std::string seen = h.take(a);
     EXPECT_TRUE(Has(seen, "You just received 30 Bounty credits for that!")) << seen;
     EXPECT_TRUE(Has(seen, "You get the 500 credits these fighters had!")) << seen;
@@ -217,7 +209,7 @@ TEST_F(Attack, FightersThatBecameHisOwnDuringTheQuestionAreLeftAlone)
         AttackSectorFighters(s);
     });
     Guard(61, 10, 1, 0, 0);   // meanwhile they were handed to him
-    Type(a, "5\r");
+    Finish(a, "5\r");
     EXPECT_TRUE(Has(h.take(a), "The fighters are no longer here!  Aborting..."));
     EXPECT_EQ(GetSector(61).Fighters, 10);
 }

@@ -98,6 +98,15 @@ void CombatTest::Act(int ch, std::function<void()> action)
     h.run();
 }
 
+void CombatTest::Finish(int ch, const std::string &keys)
+{
+    int before = ActionsDone;
+    h.keys(ch, keys);
+    for (int i = 0; i < 10000 && ActionsDone == before && HSHasCoroutine(ch); i++)
+        h.cycle();
+    h.run();
+}
+
 PlayerRecord MakeTrader(uint16_t n, const std::string &userid, uint16_t sector, uint8_t type)
 {
     PlayerRecord p = FileRecord<PlayerRecord>(PlayerFile, n);

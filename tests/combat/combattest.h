@@ -30,6 +30,9 @@ protected:
     // Runs the action inside that channel's game when its player presses d, until it is over or
     // has ended the session.
     void Act(int ch, std::function<void()> action);
+    // Keys typed at a prompt of a running action, run until the action is over (its output may
+    // wait for room on the way) or has ended the session.
+    void Finish(int ch, const std::string &keys);
 };
 
 // The action the test menu runs for the channel whose player presses d.

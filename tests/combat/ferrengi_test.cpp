@@ -50,14 +50,6 @@ protected:
     }
     void TearDown() override { Cfg = saved; }
 
-    // Keys typed at a prompt of an action, run until the action is over: its output may wait
-    // for room on the way.
-    void Type(int ch, const std::string &keys)
-    {
-        h.keys(ch, keys);
-        for (int i = 0; i < 2000 && HSHasCoroutine(ch) && !Has(h.text(ch), "done"); i++) h.cycle();
-        h.run();
-    }
     // A Ferrengi of a slot in a sector.
     static FerrengiRecord Place(uint16_t slot, uint16_t sector, int32_t fighters, int32_t shields)
     {
@@ -334,7 +326,7 @@ TEST_F(Ferrengi, ABeatenFerrengisTrapKillsTheVictorAfterTheDeleteAndTheLogs)
     Act(a, [] { AttackMenu(); });
     EXPECT_TRUE(Has(h.take(a), "Attack Grask's"));
     h.keys(a, "Y");
-    Type(a, "10\r");
+    Finish(a, "10\r");
     std::string seen = h.take(a);
     ClearScriptedRandom();
     EXPECT_TRUE(Has(seen, "The other ship was booby trapped with Corbomite devices!")) << seen;
@@ -355,7 +347,7 @@ TEST_F(Ferrengi, AFerrengiReplacedDuringTheQuestionIsNotFought)
     FerrengiRecord other = Stored(3);
     std::snprintf(other.Commander, sizeof other.Commander, "Vorn");
     SaveFerrengi(&other);
-    Type(a, "10\r");
+    Finish(a, "10\r");
     EXPECT_TRUE(Has(h.take(a), "The Ferrengi is no longer here!  Aborting..."));
     EXPECT_EQ(Stored(3).Fighters, 500);
 }
