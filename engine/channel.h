@@ -65,6 +65,7 @@ enum : uint8_t {
 enum : uint8_t {
     // FlagsD
     AtCommandPrompt = 0x01,
+    TowPasswordMisses = 0x06,   // two bits: wrong tow passwords this session, 0..3
 };
 
 // Switch bits of ChannelStatusEntry.Switches.

@@ -110,6 +110,12 @@ int16_t PayFighterToll();
 
 // Landing on a planet, from the main prompt (0) or on entering the game landed (1).
 void LandOnPlanet(int16_t reentry);
+// 1 when a photon wave disables the planet's Quasar Cannon and fighters.
+int16_t PlanetDefensesDampened(const PlanetRecord &planet);
+
+// The shipyards' list of the player's (and his corporation's) unmanned ships in a sector, other
+// than his own; the number listed.
+int ListOwnShipsInSector(uint16_t sector);
 
 // The Ferrengi and the aliens.
 void FerrengiHail();

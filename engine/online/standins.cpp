@@ -2,7 +2,13 @@
 // by the place that will fill each (declared in engine/outgoing.h).
 #include "engine/outgoing.h"
 
+#include "engine/access.h"
+#include "engine/config.h"
 #include "engine/msgfile.h"
+#include "engine/online/movement.h"
+#include "engine/online/shipstatus.h"
+#include "engine/ownership.h"
+#include "engine/postables.h"
 #include "host/hmodule.h"
 
 void ShowNotAvailable() { TextOut.Printf("\r\x1b[0;32mSorry, that is not available at this time.\r"); }
@@ -13,46 +19,6 @@ void TriggerProEvent(int32_t, int32_t) {}
 // Pending: the sysop's cheat keys are not built yet.
 void SysopCheatKey(uint8_t) { ShowNotAvailable(); }
 
-
-// Pending: the sector hazards are not built yet.
-void NavHazardCollision(SectorRecord &) {}
-// Pending: the sector hazards are not built yet.
-void CheckSectorQuasars() {}
-// Pending: the sector hazards are not built yet.
-void SectorFighterAttack(SectorRecord &) {}
-// Pending: the sector hazards are not built yet.
-void FedShipAttack() {}
-// Pending: the sector hazards are not built yet.
-void OfferLimpetRemoval() {}
-// Pending: the scanners are not built yet.
-void LaunchEtherProbe() { ShowNotAvailable(); }
-// Pending: the scanners are not built yet.
-void LongRangeScan() { ShowNotAvailable(); }
-
-// Pending: the ship controls are not built yet.
-void ToggleInterdictor() { ShowNotAvailable(); }
-// Pending: the ship controls are not built yet.
-void JettisonCargo() { ShowNotAvailable(); }
-// Pending: the status screens are not built yet.
-void ShowGameStatus() { ShowNotAvailable(); }
-
-// Pending: the ship's computer is not built yet.
-void ComputerMenu() { ShowNotAvailable(); }
-// Pending: the ship's computer is not built yet.
-void PortReport() { ShowNotAvailable(); }
-// Pending: the ship's computer is not built yet.
-void TraderRankings(int16_t) { ShowNotAvailable(); }
-
-// Pending: photon missiles are not built yet; no wave anywhere.
-int16_t PhotonActive(uint16_t, int) { return 0; }
-
-// Pending: the trader info sheet is not built yet.
-void ShowTraderInfo() { ShowNotAvailable(); }
-
-// Pending: the TransWarp drive is not built yet; no jump is offered.
-int16_t TransWarpJump(uint16_t) { return 0; }
-// Pending: towing is not built yet.
-void TowControl() { ShowNotAvailable(); }
 
 // Pending: the Federation ports are not built yet.
 void BuyAtPortZero(PortRecord *, int16_t) { ShowNotAvailable(); }
@@ -120,3 +86,33 @@ int16_t CheckGameLock(int16_t) { return 0; }
 int16_t ProModsActive() { return 0; }
 // Pending: the sysop editor is not built yet.
 void ProEditorMenu() { ShowNotAvailable(); }
+
+// Pending: landing on planets is not built yet; its test of a planet's defences dampened by a
+// photon wave stands in here as the landing place gives it.
+int16_t PlanetDefensesDampened(const PlanetRecord &planet)
+{
+    if (planet.DefenseLvl > 4 && planet.Shields != 0) return 0;
+    return InPhotonWave(0);
+}
+
+// Pending: the shipyards are not built yet; their list of the player's unmanned ships in a sector
+// stands in here for the tow command.
+int ListOwnShipsInSector(uint16_t sector)
+{
+    TextOut.Printf("\x1b[0;35mShip Sect Name                  Fighters Shields Hops Type\r");
+    TextOut.Printf("\x1b[1;37;44m-----------------------------------------------------------------------------\x1b[0m\r");
+    const PlayerRecord &me = CurrentPlayer();
+    int listed = 0;
+    for (uint16_t owner : {me.GameID, me.MemberOfCorp}) {
+        if (owner == 0) continue;
+        for (unsigned n = 1; n <= Cfg.Ships; n++) {
+            if (ShipInfo[n].ShipLocation != sector || ShipInfo[n].ShipPilot != 0 || n == CurrentShip().ShipID) continue;
+            ShipRecord ship;
+            LoadShip(static_cast<uint16_t>(n), &ship);
+            if (ship.OwnerID != owner) continue;
+            ShowOwnedShipRow(ship);
+            listed++;
+        }
+    }
+    return listed;
+}

@@ -287,7 +287,7 @@ TEST_F(Arrival, ARetreatAlongAOneWayWarpHasNowhereToGo)
 TEST_F(Arrival, ASurrenderWithoutFightersLosesTheShip)
 {
     int a = Play("alice", 1, 30);
-    Fighters(31, 50, FighterOffensive);
+    Fighters(31, 50, FighterDefensive);
     Ship(a).Fighters = 0;
     Keys(a, "31\r");
     std::string screen = Keys(a, "S");
