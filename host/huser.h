@@ -60,6 +60,7 @@ void curusr(int chan);  /* make chan current (usrnum, usrptr, usaptr, vdaptr); -
 
 /* Keys. */
 int haskey(const char *keyname);   /* does the current user hold the named key; "" is held by nobody */
+int acctexists(const char *userid); /* 1 when an account of that user-id exists (case ignored) */
 
 /* Per-channel areas. */
 void dclvda(int size);             /* declare the module's per-channel area size, at start-up */

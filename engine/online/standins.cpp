@@ -13,13 +13,6 @@
 
 void ShowNotAvailable() { TextOut.Printf("\r\x1b[0;32mSorry, that is not available at this time.\r"); }
 
-// Pending: the sysop's events are not built yet; nothing waits for any event.
-void TriggerProEvent(int32_t, int32_t) {}
-
-// Pending: the sysop's cheat keys are not built yet.
-void SysopCheatKey(uint8_t) { ShowNotAvailable(); }
-
-
 // Pending: the Federation ports are not built yet.
 void BuyAtPortZero(PortRecord *, int16_t) { ShowNotAvailable(); }
 // Pending: thievery is not built yet.
@@ -71,21 +64,6 @@ void LandOnPlanet(int16_t reentry)
 {
     if (!reentry) ShowNotAvailable();
 }
-
-
-
-// Pending: the sysop subsystem is not built yet.
-void InitPro() {}
-// Pending: the sysop subsystem is not built yet.
-void ClosePro() {}
-// Pending: the sysop subsystem is not built yet.
-void ProHangup() {}
-// Pending: the sysop editor is not built yet; the game lock reads Open.
-int16_t CheckGameLock(int16_t) { return 0; }
-// Pending: the custom definitions are not built yet.
-int16_t ProModsActive() { return 0; }
-// Pending: the sysop editor is not built yet.
-void ProEditorMenu() { ShowNotAvailable(); }
 
 // Pending: landing on planets is not built yet; its test of a planet's defences dampened by a
 // photon wave stands in here as the landing place gives it.

@@ -1,5 +1,6 @@
 // users.cpp - the current channel, user records and accounts, keys and the per-channel areas.
 #include "host/server/core.h"
+#include "host/server/store.h"
 
 #include <cstdlib>
 
@@ -39,6 +40,12 @@ extern "C" int haskey(const char *keyname) {
     for (const std::string &k : c.keys)
         if (sameas(k.c_str(), keyname)) return 1;
     return 0;
+}
+
+extern "C" int acctexists(const char *userid) {
+    HOST_ENTRY();
+    Account a;
+    return userid && *userid && H.store && H.store->find(userid, &a) ? 1 : 0;
 }
 
 extern "C" void dclvda(int size) {
