@@ -148,6 +148,19 @@ TableDef Tables[DefTableCount] = {
 
 size_t TableBytes(const TableDef &t) { return static_cast<size_t>(t.Rows) * static_cast<size_t>(t.RowSize); }
 
+// The built-in tables as the module was loaded with them: a file may hold what they hold.
+struct BuiltinImages {
+    std::vector<uint8_t> Image[DefTableCount];
+    BuiltinImages()
+    {
+        for (int i = 0; i < DefTableCount; ++i) {
+            const auto *p = static_cast<const uint8_t *>(Tables[i].Data);
+            Image[i].assign(p, p + TableBytes(Tables[i]));
+        }
+    }
+};
+const BuiltinImages Builtin;
+
 // The rows a table shows (the ship-type table's count of types in use).
 int32_t RowsInUse(DefTable which)
 {
@@ -219,10 +232,15 @@ bool CheckDefinitionImage(DefTable which, uint8_t *image, std::string *why)
                 continue;
             if (m.Name[0] == '!') continue;
             double v = NumberAt(row, m);
-            double hi = m.LoadMax ? m.LoadMax : m.Max;
-            if (v < m.Min || v > hi) {
+            double lo = m.Min, hi = m.LoadMax ? m.LoadMax : m.Max;
+            for (int32_t b = 0; b < t.Rows; ++b) {
+                double known = NumberAt(Builtin.Image[which].data() + static_cast<size_t>(b) * t.RowSize, m);
+                if (known < lo) lo = known;
+                if (known > hi) hi = known;
+            }
+            if (v < lo || v > hi) {
                 *why = "row " + std::to_string(r) + ": " + m.Name + " is " + std::to_string(static_cast<long long>(v)) +
-                       ", outside " + std::to_string(m.Min) + ".." + std::to_string(static_cast<long long>(hi));
+                       ", outside " + std::to_string(static_cast<long long>(lo)) + ".." + std::to_string(static_cast<long long>(hi));
                 return false;
             }
         }

@@ -233,6 +233,8 @@ bool LineAnswersNotice() { return usrptr && (usrptr->flags & UFL_XMITTED); }
 std::string TypedLine()
 {
     std::string line(input, strnlen(input, INPSIZ));
+    // The line is answered: nothing of it is left for a command read after it.
+    nxtcmd = input + line.size();
     size_t b = line.find_first_not_of(" \t");
     if (b == std::string::npos) return {};
     size_t e = line.find_last_not_of(" \t\r\n");

@@ -104,3 +104,5 @@ std::string SysopTest::Say(int ch, const std::string &line)
     h_->type(ch, line);
     return h_->text(ch);
 }
+
+std::string ReadWholeFile(const std::string &path) { return Slurp(path); }

@@ -38,3 +38,6 @@ protected:
     std::string dir_;
     std::string startDir_;
 };
+
+// A whole file as bytes, empty when missing.
+std::string ReadWholeFile(const std::string &path);
