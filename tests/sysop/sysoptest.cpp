@@ -106,3 +106,6 @@ std::string SysopTest::Say(int ch, const std::string &line)
 }
 
 std::string ReadWholeFile(const std::string &path) { return Slurp(path); }
+
+#include "sysop/pro.h"
+const void *ProWorkCopy() { return Pro.Work; }

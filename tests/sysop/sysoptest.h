@@ -41,3 +41,5 @@ protected:
 
 // A whole file as bytes, empty when missing.
 std::string ReadWholeFile(const std::string &path);
+// The sysop editor's work copy (the configuration while its editor runs).
+const void *ProWorkCopy();
