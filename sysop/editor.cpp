@@ -41,10 +41,13 @@ void ShowMainMenu()
 
 void LockGame()
 {
-    do {
+    for (;;) {
         OptionFile.Prf(MsgLockChannel);
         HSNextCommand();
-    } while (LineAnswersNotice());
+        if (!LineAnswersNotice()) break;
+        // The line answered an injected message: it is dropped, or it would be read again at once.
+        cncall();
+    }
     if (cncyesno() == 'Y') {
         Pro.LockChannel = usrnum;
         DebugLog("Cncyesno good -> setting lock channel!");
