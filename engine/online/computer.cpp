@@ -230,16 +230,18 @@ void TraderRankings(int16_t fromFrontMenu)
         else
             TextOut.Printf("%3u\x1b[0m %s%9s%11s ", n, colour, CommaInt(p.Experience), CommaInt(p.Alignment));
         TextOut.Printf("\x1b[1;34m%s\x1b[1;36m%-30.29s \x1b[0m%s\r", corp, p.GameName, shipText);
-        const int32_t at = PlayerFile.Abs();
         if (IsChannel(usrnum)) {
+            // Others use the file while this channel yields: the place is kept.
+            const int32_t at = PlayerFile.Abs();
             SendOutput(usrnum);
             GameYield();
             if (WaitForRoom(computer)) {
                 TextOut.Printf("\x1b[1;5;31mDisplay aborted!\x1b[0m\r");
                 return;
             }
+            if (!PlayerFile.GetAbs(&p, at, PlyKeyRanking)) return;
         }
-        if (!PlayerFile.GetAbs(&p, at, PlyKeyRanking) || !PlayerFile.AcqPrev(&p, PlyKeyRanking)) return;
+        if (!PlayerFile.AcqPrev(&p, PlyKeyRanking)) return;
     }
 }
 
