@@ -34,11 +34,7 @@ void PrintKey(uint8_t k) { TextOut.Printf("[%c]", k); }
 
 void Play(uint16_t n)
 {
-    UserGameBlock &block = *pUsers[usrnum];
-    LoadPlayer(n, &block.Player);
-    LoadShip(block.Player.ShipID, &block.Ship);
-    std::memset(&SCRATCH[usrnum], 0, sizeof SCRATCH[usrnum]);
-    PlayAtTestPrompt([](uint8_t k) {
+    PlayTraderAtTestPrompt(n, [](uint8_t k) {
         if (k == 'd') {
             if (TestAction)
                 TestAction();
@@ -109,53 +105,31 @@ void CombatTest::Finish(int ch, const std::string &keys)
 
 PlayerRecord MakeTrader(uint16_t n, const std::string &userid, uint16_t sector, uint8_t type)
 {
-    PlayerRecord p = FileRecord<PlayerRecord>(PlayerFile, n);
-    p.GameID = n;
-    stzcpy(p.UserID, userid.c_str(), sizeof p.UserID);
     std::string name = userid;
     name[0] = static_cast<char>(toupper(name[0]));
-    stzcpy(p.GameName, name.c_str(), sizeof p.GameName);
-    p.Location = sector;
-    p.LastSector = sector;
-    p.PlanetID = 0;
-    p.ShipID = n;
-    p.Credits = 1000;
-    p.Experience = 1000;
-    p.Alignment = 100;
-    p.TurnsLeft = 100;
-    p.AnsiOK = 1;
-    p.TimesBlownUp = 0;
-    p.BlownUpToday = 0;
-    p.LastDateBlownUp = 0;
-    p.KillerID = p.GoodClaimant = p.BadClaimant = 0;
-    std::memset(p.Avoided, 0, sizeof p.Avoided);
-    PutPlayer(p);
-
-    ShipRecord s = FileRecord<ShipRecord>(ShipFile, n);
-    s.ShipID = n;
-    snprintf(s.ShipName, sizeof s.ShipName, "Ship of %s", name.c_str());
-    s.ShipType = type;
-    s.OwnerID = n;
-    s.Location = sector;
-    s.Fighters = 100;
-    s.Shields = 50;
-    s.Holds = 20;
-    s.OreInv = 5;
-    s.CloakingDevice = 1;
-    s.Cloaked = 1;
-    s.Photons = 2;
-    PutShip(s);
-
-    PlayerLocation[n] = sector;
-    ShipInfo[n] = ShipInfoEntry{sector, n, ShipCloaked};
-    return p;
+    return PlaceTrader(n, {userid, name, sector, type, 0}, [&](PlayerRecord &p, ShipRecord &s) {
+        p.LastSector = sector;
+        p.PlanetID = 0;
+        p.Credits = 1000;
+        p.Experience = 1000;
+        p.Alignment = 100;
+        p.TurnsLeft = 100;
+        p.AnsiOK = 1;
+        p.TimesBlownUp = 0;
+        p.BlownUpToday = 0;
+        p.LastDateBlownUp = 0;
+        p.KillerID = p.GoodClaimant = p.BadClaimant = 0;
+        std::memset(p.Avoided, 0, sizeof p.Avoided);
+        snprintf(s.ShipName, sizeof s.ShipName, "Ship of %s", name.c_str());
+        s.Fighters = 100;
+        s.Shields = 50;
+        s.Holds = 20;
+        s.OreInv = 5;
+        s.CloakingDevice = 1;
+        s.Cloaked = 1;
+        s.Photons = 2;
+    });
 }
-
-PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
-ShipRecord FileShip(uint16_t n) { return FileRecord<ShipRecord>(ShipFile, n); }
-PlanetRecord FilePlanet(uint16_t n) { return FileRecord<PlanetRecord>(PlanetFile, n); }
-void PutPlayer(const PlayerRecord &p) { PutRecord(PlayerFile, p, p.GameID); }
-void PutShip(const ShipRecord &s) { PutRecord(ShipFile, s, s.ShipID); }
 
 std::vector<StoredMessage> StoredMessages(uint16_t player)
 {
@@ -197,11 +171,11 @@ void Guard(uint16_t sector, int32_t fighters, uint16_t fighterOwner, uint8_t min
 
 PlanetRecord MakePlanet(uint16_t n, const char *name, uint16_t sector)
 {
-    PlanetRecord p = FileRecord<PlanetRecord>(PlanetFile, n);
+    PlanetRecord p = FilePlanet(n);
     p.PlanetID = n;
     p.Location = sector;
     stzcpy(p.PlanetName, name, sizeof p.PlanetName);
-    PutRecord(PlanetFile, p, n);
+    PutPlanet(p);
     PlanetLocation[n] = sector;
     return p;
 }

@@ -16,6 +16,7 @@
 
 #include "engine/records.h"
 #include "host/server/harness.h"
+#include "tests/support/game.h"      // FilePlayer, PutPlayer, PlaceTrader: records of the running game
 #include "tests/support/support.h"   // GameDir, CountOf
 
 class CombatTest : public testing::Test {
@@ -41,12 +42,8 @@ extern std::function<void()> TestAction;
 // Trader n of user `userid`, flying ship n of `type` in `sector`, written to the files; his
 // position-table entries follow.
 PlayerRecord MakeTrader(uint16_t n, const std::string &userid, uint16_t sector, uint8_t type);
-// The data files' records, bypassing the live copies.
-PlayerRecord FilePlayer(uint16_t n);
-ShipRecord FileShip(uint16_t n);
-PlanetRecord FilePlanet(uint16_t n);
-void PutPlayer(const PlayerRecord &p);   // to the file only
-void PutShip(const ShipRecord &s);
+// The data files' records, bypassing the live copies: FilePlayer, PutPlayer and the others of
+// tests/support/game.h.
 
 // The texts of a player's stored messages and their senders, in the file's order.
 struct StoredMessage {

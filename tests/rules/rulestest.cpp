@@ -77,31 +77,11 @@ std::string RulesTest::RunOn(int ch, std::function<void()> fn) {
     return seen.rfind("run\r", 0) == 0 ? seen.substr(4) : seen;
 }
 
-PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
-void PutPlayer(const PlayerRecord &p) { PutRecord(PlayerFile, p, p.GameID); }
-ShipRecord FileShip(uint16_t n) { return FileRecord<ShipRecord>(ShipFile, n); }
-void PutShip(const ShipRecord &s) { PutRecord(ShipFile, s, s.ShipID); }
-PlanetRecord FilePlanet(uint16_t n) { return FileRecord<PlanetRecord>(PlanetFile, n); }
-void PutPlanet(const PlanetRecord &p) { PutRecord(PlanetFile, p, p.PlanetID); }
-
 PlayerRecord MakeTrader(uint16_t n, const char *name, uint16_t sector, uint16_t corp) {
-    PlayerRecord p = FilePlayer(n);
-    snprintf(p.GameName, sizeof p.GameName, "%s", name);
-    snprintf(p.UserID, sizeof p.UserID, "user%u", static_cast<unsigned>(n));
-    p.Location = sector;
-    p.MemberOfCorp = corp;
-    p.ShipID = n;
-    p.TurnsLeft = 100;
-    PutPlayer(p);
-    PlayerLocation[n] = sector;
-    ShipRecord s = FileShip(n);
-    s.OwnerID = n;
-    s.Location = sector;
-    s.Holds = 20;
-    s.ShipType = 1;
-    PutShip(s);
-    ShipInfo[n] = {sector, n, 0};
-    return p;
+    return PlaceTrader(n, {"user" + std::to_string(n), name, sector, 1, corp}, [](PlayerRecord &p, ShipRecord &s) {
+        p.TurnsLeft = 100;
+        s.Holds = 20;
+    });
 }
 
 void PutCorp(uint16_t corpNumber, const char *name, uint16_t ceo) {

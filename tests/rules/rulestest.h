@@ -12,6 +12,7 @@
 
 #include "engine/records.h"
 #include "host/server/harness.h"
+#include "tests/support/game.h"      // FilePlayer, PutPlayer, PlaceTrader: records of the running game
 #include "tests/support/support.h"   // GameDir: a copy of the tests' world (40 sectors), CountOf
 
 class RulesTest {
@@ -33,14 +34,9 @@ public:
     void StartOn(int ch, std::function<void()> fn);
 };
 
-// Records in the world's files, written and read outside any channel.
-PlayerRecord FilePlayer(uint16_t n);
-void PutPlayer(const PlayerRecord &p);
+// Records in the world's files, written and read outside any channel: FilePlayer, PutPlayer and
+// the others of tests/support/game.h.
 // Gives player n a name, a host account, a sector and a ship of his own number (a Merchant
 // Cruiser with 20 holds), in the files and the position tables.
 PlayerRecord MakeTrader(uint16_t n, const char *name, uint16_t sector = 11, uint16_t corp = 0);
 void PutCorp(uint16_t corpNumber, const char *name, uint16_t ceo);
-ShipRecord FileShip(uint16_t n);
-void PutShip(const ShipRecord &s);
-PlanetRecord FilePlanet(uint16_t n);
-void PutPlanet(const PlanetRecord &p);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/access.h"
+#include "engine/btrieve.h"
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/delivery.h"
@@ -11,6 +14,8 @@
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "engine/postables.h"
+#include "host/hinput.h"
+#include "tests/support/records.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -89,4 +94,43 @@ void EnsurePositionTables()
         ShipInfo = static_cast<ShipInfoEntry *>(AllocZeroed(sizeof(ShipInfoEntry) * (Cfg.Ships + 1u)));
     if (!PlanetLocation)
         PlanetLocation = static_cast<uint16_t *>(AllocZeroed(sizeof(uint16_t) * (Cfg.Planets + 1u)));
+}
+
+PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
+ShipRecord FileShip(uint16_t n) { return FileRecord<ShipRecord>(ShipFile, n); }
+PlanetRecord FilePlanet(uint16_t n) { return FileRecord<PlanetRecord>(PlanetFile, n); }
+void PutPlayer(const PlayerRecord &p) { PutRecord(PlayerFile, p, p.GameID); }
+void PutShip(const ShipRecord &s) { PutRecord(ShipFile, s, s.ShipID); }
+void PutPlanet(const PlanetRecord &p) { PutRecord(PlanetFile, p, p.PlanetID); }
+
+PlayerRecord PlaceTrader(uint16_t n, const TraderSetup &t, const std::function<void(PlayerRecord &, ShipRecord &)> &edit)
+{
+    PlayerRecord p = FilePlayer(n);
+    ShipRecord s = FileShip(n);
+    p.GameID = n;
+    stzcpy(p.UserID, t.userid.c_str(), sizeof p.UserID);
+    stzcpy(p.GameName, t.name.c_str(), sizeof p.GameName);
+    p.Location = t.sector;
+    p.MemberOfCorp = t.corp;
+    p.ShipID = n;
+    s.ShipID = n;
+    s.OwnerID = n;
+    s.Location = t.sector;
+    s.ShipType = t.shipType;
+    if (edit) edit(p, s);
+    PutPlayer(p);
+    PutShip(s);
+    EnsurePositionTables();
+    PlayerLocation[n] = p.Location;
+    ShipInfo[n] = ShipInfoEntry{s.Location, n, static_cast<uint16_t>(s.Cloaked & 1 ? ShipCloaked : 0)};
+    return p;
+}
+
+void PlayTraderAtTestPrompt(uint16_t n, void (*onKey)(uint8_t key))
+{
+    UserGameBlock &block = *pUsers[usrnum];
+    LoadPlayer(n, &block.Player);
+    LoadShip(block.Player.ShipID, &block.Ship);
+    std::memset(&SCRATCH[usrnum], 0, sizeof SCRATCH[usrnum]);
+    PlayAtTestPrompt(onKey);
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "engine/records.h"
 #include "host/server/harness.h"
 
 extern "C" void _init__qrnzv(void);
@@ -31,3 +33,29 @@ void PlayAtTestPrompt(void (*onKey)(uint8_t key));
 
 // The position tables, empty, where the start-up has not made them.
 void EnsurePositionTables();
+
+// Records of the running game's data files, past the live copies: read, and rewritten whole.
+PlayerRecord FilePlayer(uint16_t n);
+ShipRecord FileShip(uint16_t n);
+PlanetRecord FilePlanet(uint16_t n);
+void PutPlayer(const PlayerRecord &p);
+void PutShip(const ShipRecord &s);
+void PutPlanet(const PlanetRecord &p);
+
+// A trader of the running game: player n in `sector` flying ship n (his own, of `shipType`),
+// written to both files as the file had them with these fields set, then `edit` for the rest;
+// his position-table entries follow (the ship's cloak bit from its record). The player as
+// written comes back.
+struct TraderSetup {
+    std::string userid;
+    std::string name;              // GameName
+    uint16_t sector = 11;
+    uint8_t shipType = 1;
+    uint16_t corp = 0;             // MemberOfCorp
+};
+PlayerRecord PlaceTrader(uint16_t n, const TraderSetup &t,
+                         const std::function<void(PlayerRecord &, ShipRecord &)> &edit = {});
+
+// Inside a test menu: player n (and his ship) become the current channel's live records with a
+// cleared work record, and he plays at the test prompt (PlayAtTestPrompt).
+void PlayTraderAtTestPrompt(uint16_t n, void (*onKey)(uint8_t key));
