@@ -289,4 +289,65 @@ TEST_F(Attack, ADestroyedShipsCorbomiteHurtsTheVictor)
     EXPECT_EQ(FilePlayer(2).Experience, 1000 + FilePlayer(1).Experience / 4);
 }
 
+TEST_F(Attack, AnUnmannedShipIsDestroyedWithSalvageOrCapturedWhenAlmostDefenceless)
+{
+    Trader(1, "alice", Deep, 200, 0);
+    Trader(2, "bob", 70, 0, 0);
+    auto Unmanned = [](int32_t fighters) {
+        ShipRecord s = FileShip(5);
+        s.ShipID = 5;
+        s.ShipType = 1;
+        s.OwnerID = 2;
+        s.Location = Deep;
+        s.Fighters = fighters;
+        s.Shields = 0;
+        s.Holds = 20;
+        s.OreInv = s.OrgInv = s.EquInv = s.ColInv = 0;
+        s.Corbomite = 0;
+        PutShip(s);
+        ShipInfo[5] = ShipInfoEntry{Deep, 0, 0};
+    };
+    // Odds 10 against the unmanned ship's halved 5: a draw of 14 of 0..14 costs it a fighter.
+    Unmanned(10);
+    int a = Play("alice", 1);
+    const int hazard = Hazard(Deep);
+    std::vector<int> draws(10, 14);
+    draws.push_back(1);                      // no insult: nobody flies it
+    draws.insert(draws.end(), 7, 3);         // seven empty holds salvaged
+    ScriptRandom(draws);
+    Act(a, [] { AttackMenu(); });
+    EXPECT_TRUE(Has(h.take(a), "Attack Bob's unmanned Merchant Cruiser (200-10) (Y/N) [N]? "));
+    h.keys(a, "Y");
+    Finish(a, "20\r");
+    std::string seen = h.take(a);
+    ClearScriptedRandom();
+    EXPECT_TRUE(Has(seen, "You destroyed the ship and salvaged these cargo holds:")) << seen;
+    EXPECT_TRUE(Has(seen, "7 empty")) << seen;
+    EXPECT_EQ(FileShip(1).Holds, 27);
+    EXPECT_EQ(ShipInfo[5].ShipLocation, 0);
+    EXPECT_EQ(FileShip(5).Location, 0);
+    EXPECT_EQ(Hazard(Deep), hazard + 1);
+    bool told = false;
+    for (const StoredMessage &m : StoredMessages(2)) told = told || Has(m.text, "destroyed your unmanned");
+    EXPECT_TRUE(told);
+
+    // 92 of 100 fighters down and the wave spent: 8 left, no more than 8 percent, and no shields.
+    Unmanned(100);
+    draws.assign(92, 14);
+    draws.insert(draws.end(), 10, 0);
+    draws.push_back(0);   // no insult
+    ScriptRandom(draws);
+    Act(a, [] { AttackMenu(); });
+    h.keys(a, "Y");
+    Finish(a, "10\r");
+    seen = h.take(a);
+    ClearScriptedRandom();
+    EXPECT_TRUE(Has(seen, "The ship is abandoned!  It's all yours!")) << seen;
+    ShipRecord prize = FileShip(5);
+    EXPECT_EQ(prize.OwnerID, 1);
+    EXPECT_EQ(prize.Fighters, 8);
+    EXPECT_EQ(ShipInfo[5].ShipLocation, Deep);
+    EXPECT_EQ(ShipInfo[5].ShipPilot, 0);
+}
+
 }  // namespace
