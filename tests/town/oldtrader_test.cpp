@@ -237,14 +237,7 @@ protected:
         Begin({.userid = "alice", .credits = 100000}, {{"TRADER", 10, 'A', 1, "Traders come and go", "."}});
     }
     // The trace yields after every sector without a find: the host runs until it has told.
-    std::string TraceRuns() {
-        std::string t = Keys(a_, "Y");
-        for (int i = 0; i < 100 && !Has(t, "\r> "); ++i) {
-            Host().run();
-            t += Host().take(a_);
-        }
-        return t;
-    }
+    std::string TraceRuns() { return KeysUntil(a_, "Y", "\r> "); }
     // Up to the trace's price for bob.
     std::string AskForBob() {
         ScriptRandom({0});

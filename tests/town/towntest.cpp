@@ -23,6 +23,16 @@ void TownTest::StartWith(const std::vector<TraderSpec> &traders) {
     Start();
 }
 
+std::string TownTest::KeysUntil(int ch, const std::string &keys, const std::string &until) {
+    std::string t = Keys(ch, keys);
+    for (int i = 0; i < 200 && !Has(t, until); ++i) {
+        Host().run();
+        t += Host().take(ch);
+    }
+    EXPECT_TRUE(Has(t, until)) << t;
+    return t;
+}
+
 void TownTest::SetRumours(const std::vector<Rumour> &rumours) {
     RumourRecord rec;
     while (RumourFile.QueryFirst(0) && RumourFile.GetCurrent(&rec, 0)) ASSERT_EQ(RumourFile.Delete(), 1);

@@ -25,6 +25,9 @@ protected:
     int Docked(const std::string &userid);
     // Players stored (numbers 1.. in the order given), the module started.
     void StartWith(const std::vector<TraderSpec> &traders);
+    // Keys typed, and what the caller saw until the text showed: a walk that yields without
+    // printing anything looks idle to the harness, so it is run on until then.
+    std::string KeysUntil(int ch, const std::string &keys, const std::string &until);
     // The rumour file's records replaced by these, in this order.
     void SetRumours(const std::vector<Rumour> &rumours);
 };
