@@ -1,4 +1,5 @@
 // editor_test.cpp - the sysop editor's door and its game lock, with players coming and going.
+#include "engine/access.h"
 #include "tests/sysop/sysoptest.h"
 
 namespace {
@@ -95,6 +96,26 @@ TEST_F(Editor, PlayersInTheGameAreListedWithTheirSectors) {
     EXPECT_TRUE(Has(list, "Players in the game")) << list;
     EXPECT_TRUE(Has(list, "alice")) << list;
     EXPECT_TRUE(Has(list, "       1       3       0  alice")) << list;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editor, AHangUpInsideARecordEditorFreesTheEditorAndWritesNothing) {
+    Start();
+    int sysop = LockedEditor();
+    Say(sysop, "E");
+    Say(sysop, "T");
+    Say(sysop, "5");
+    Say(sysop, "3");
+    Say(sysop, "Left behind");
+    Host().hangup(sysop);
+    SectorRecord s;
+    ReadSector(5, &s);
+    EXPECT_STRNE(s.Beacon, "Left behind");
+    int next = SysopCaller("deputy");
+    EXPECT_TRUE(Has(Say(next, "!"), "RI Ziv Sysop Editor")) << Host().text(next);
 }
 
 }  // namespace
