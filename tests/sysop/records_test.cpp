@@ -172,3 +172,36 @@ TEST_F(Database, AShipsPasswordIsNeverShownAndIsOnlySetOrCleared) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Database, APlanetMovesWithItsPositionEntryUnlessTradersAreLandedOnIt) {
+    PutTrader(1, "alice", 3);
+    Start();
+    PlanetRecord planet;
+    LoadPlanet(2, &planet);
+    int sysop = LockedEditor();
+    Say(sysop, "E");
+    Say(sysop, "L");
+    Say(sysop, "2");
+    Say(sysop, "2");
+    EXPECT_TRUE(Has(Say(sysop, "42"), "Location is now 42."));
+    Say(sysop, "X");
+    EXPECT_EQ(PlanetLocation[2], 42);
+    LoadPlanet(2, &planet);
+    EXPECT_EQ(planet.Location, 42);
+
+    PlayerRecord p;
+    LoadPlayer(1, &p);
+    p.PlanetID = 2;
+    p.Location = 42;
+    SavePlayer(&p, 1);
+    Say(sysop, "L");
+    Say(sysop, "2");
+    Say(sysop, "2");
+    EXPECT_TRUE(Has(Say(sysop, "43"), "Traders are landed on that planet"));
+    Say(sysop, "X");
+    EXPECT_EQ(PlanetLocation[2], 42);
+}
+
+}  // namespace
