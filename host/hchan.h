@@ -2,6 +2,8 @@
 #ifndef HOST_HCHAN_H
 #define HOST_HCHAN_H
 
+#include <stdint.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -27,6 +29,9 @@ int btupbc(int chan, int c);              /* recorded */
 int btuoes(int chan, int on);             /* recorded */
 int btutsw(int chan, int width);          /* screen width, 0 none (recorded) */
 int btumil(int chan, int n);              /* max input line length: n-1 characters */
+/* A timed wait: chan's next cycle status (240) is held until hrtval has moved on by `ticks`, or
+   until input or another status for chan arrives. 0 done, -1 no caller on chan. */
+int btudly(int chan, uint32_t ticks);
 
 int injoth(void);   /* deliver prfbuf as a message to othusn; 1 taken, 0 refused */
 

@@ -241,7 +241,12 @@ void MoveDelay() {
     int turns = MoveDelayTurns(Options.MoveDelay, TurnsPerWarp());
     if (turns < 0 || NoShipDelay) return;
     SetAtPrompt(1);
-    while (!MoveDelayOver(start, hrtval(), static_cast<uint32_t>(turns))) GameYield();
+    uint32_t ticks = static_cast<uint32_t>(turns) * MoveDelayTicksPerTurn;
+    while (!MoveDelayOver(start, hrtval(), static_cast<uint32_t>(turns))) {
+        // A timed wait: the host holds the channel's next cycle until the delay is over.
+        btudly(usrnum, ticks - static_cast<uint32_t>(hrtval() - start));
+        GameYield();
+    }
     SetAtPrompt(0);
     if (CheckAbort() && (MyScratch().FlagsA & AutopilotOn)) MyScratch().FlagsA |= StopAutopilot;
 }

@@ -113,6 +113,10 @@ struct Channel {
 
     // Statuses waiting for delivery, oldest first.
     std::deque<int> statuses;
+    // A parked waiter: its queued cycle status (240) is held, costing nothing, until a byte, a
+    // status from elsewhere (a notice, a timer's) or its wake time (a timed wait) arrives.
+    bool parked = false;
+    int64_t wakeAtUs = 0;     // a timed wait's end; 0 none
 
     // Output.
     std::string outq;         // queued bytes not yet drained to the sink
@@ -192,6 +196,8 @@ struct Host {
     uint64_t strayOutputs = 0;      // calls that found text left in prfbuf from an earlier call
     uint64_t refusedMail = 0;
     int callDepth = 0;              // module calls in progress
+    int delivering = -1;            // the channel whose status call is in progress
+    uint64_t statusCalls = 0;       // status calls made into the module
 
     bool wantDeletions = false;     // the sysop asked for pending deletions to be done
     std::vector<std::string> alerts;// shocst and host events, kept for the harness
@@ -249,6 +255,7 @@ void callDeleteAccount(const std::string &userid);
 void callShutdown();
 int injectFromHost(int target, const std::string &text);  // host-side injected message
 int deliverStatuses(int *idleCalls, int *pollCalls);      // one status per channel
+void wakeChannel(Channel &c);           // a parked waiter has something to do
 bool inModule(const Channel &c);
 void fillInput(const std::string &line);
 

@@ -252,7 +252,9 @@ int Harness::inject(int ch, const std::string &text) {
 }
 
 void Harness::queueStatus(int ch, int code) {
-    if (validChannel(ch)) H.ch[ch].statuses.push_back(code);
+    if (!validChannel(ch)) return;
+    H.ch[ch].statuses.push_back(code);
+    wakeChannel(H.ch[ch]);
 }
 
 void Harness::raise242(int ch) { queueStatus(ch, ST_TRIGGER); }
@@ -368,6 +370,8 @@ std::vector<MailItem> Harness::mail(const std::string &userid) const {
 std::vector<std::string> Harness::alerts() const { return H.alerts; }
 void Harness::clearAlerts() { H.alerts.clear(); }
 uint64_t Harness::strayOutputs() const { return H.strayOutputs; }
+uint64_t Harness::statusCalls() const { return H.statusCalls; }
+bool Harness::parked(int ch) const { return checkCh(ch) && H.ch[ch].parked; }
 uint64_t Harness::droppedOutprf() const { return H.droppedOutprf; }
 uint64_t Harness::refusedMail() const { return H.refusedMail; }
 int64_t Harness::elapsedMs() const { return H.virtMonoUs / 1000; }

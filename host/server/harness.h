@@ -34,6 +34,9 @@
 //   output queue drains (at its drain rate). run() repeats cycles until one did nothing, or only
 //   status calls that changed nothing (a key wait that cleared actdet, or a coroutine watching the
 //   clock or its output room).
+// - A key wait that re-injects its 240 with actdet cleared is parked: the host calls it again only
+//   when a byte, another status for the channel (a notice, a timer's) or its wake time arrives.
+//   btudly(ch, ticks) parks a coroutine's next cycle until hrtval has moved on by ticks.
 // - Flags 0x2 and 0x8000 of the user record are cleared after the next typed line (one typed after
 //   they were set) has been handled.
 // - outprf empties prfbuf; outprf without a valid channel drops the text (droppedOutprf). Output
@@ -195,6 +198,8 @@ public:
     std::vector<std::string> alerts() const; // "ALERT: title: detail", "HOST: ...", in order
     void clearAlerts();
     uint64_t strayOutputs() const;
+    uint64_t statusCalls() const;          // status calls made into the module so far
+    bool parked(int ch) const;             // the channel waits parked (its cycle status held)
     uint64_t droppedOutprf() const;
     uint64_t refusedMail() const;
     int64_t elapsedMs() const;             // virtual time since the harness began

@@ -88,6 +88,7 @@ void feedInput(int ch, const char *data, size_t n) {
     Channel &c = H.ch[ch];
     c.lastActivityUs = monoUs();
     ++H.effects;
+    wakeChannel(c);
     if (c.trigger <= 0) {
         for (size_t i = 0; i < n; ++i) assemble(ch, static_cast<unsigned char>(data[i]));
         return;
@@ -112,11 +113,28 @@ void feedInput(int ch, const char *data, size_t n) {
 
 using namespace zvhost;
 
+// A channel's own cycle status from within its own call keeps it parked (a key wait re-injecting
+// its 240, a coroutine yielding in a timed wait); anything else wakes it.
 extern "C" int btuinj(int chan, int code) {
     HOST_ENTRY();
     if (!validChannel(chan)) return -1;
-    H.ch[chan].statuses.push_back(code);
+    Channel &c = H.ch[chan];
+    c.statuses.push_back(code);
+    bool ownCycle = code == ST_CYCLE && chan == usrnum && H.callDepth > 0;
+    if (!ownCycle) wakeChannel(c);
     if (!(code == ST_CYCLE && chan == usrnum)) ++H.effects;
+    return 0;
+}
+
+// The channel's next cycle status waits until hrtval has moved on by `ticks` (65536 a second),
+// or until a byte or another status arrives for it: a timed wait costs nothing meanwhile.
+extern "C" int btudly(int chan, uint32_t ticks) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    Channel &c = H.ch[chan];
+    int64_t us = (static_cast<int64_t>(ticks) * 1000000 + 65535) / 65536;
+    c.parked = true;
+    c.wakeAtUs = monoUs() + (us > 0 ? us : 1);
     return 0;
 }
 

@@ -64,7 +64,7 @@ void midnight() {
 bool statusesLeft() {
     for (int ch = 0; ch < H.nch; ++ch) {
         const Channel &c = H.ch[ch];
-        if (!c.connected || c.phase == Phase::Editor || !inModule(c)) continue;
+        if (!c.connected || c.phase == Phase::Editor || !inModule(c) || c.parked) continue;
         for (int code : c.statuses)
             if (code != ST_CYCLE) return true;
     }
@@ -137,6 +137,7 @@ int64_t nextDeadlineUs() {
         if (idle > 0) upd(c.lastActivityUs + idle);
         if (!c.loggedOn) upd(logonDeadlineUs(c));
         if (c.holdUntilUs) upd(c.holdUntilUs);
+        if (c.parked && c.wakeAtUs) upd(c.wakeAtUs);
         if (c.moduleEnteredUs && H.users[ch].chgrate != 0) upd(c.moduleEnteredUs + kMinuteUs - c.moduleCarryUs);
     }
     upd(monoUs() + ((localDay() + 1) * kDayUs - localUs()));

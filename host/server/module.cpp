@@ -158,10 +158,18 @@ int injectFromHost(int target, const std::string &text) {
     return r;
 }
 
+void wakeChannel(Channel &c) {
+    c.parked = false;
+    c.wakeAtUs = 0;
+}
+
 // One queued status per channel, channels in ascending order. Statuses for a user who has left
-// the module are dropped; while the host's editor has the channel they wait.
+// the module are dropped; while the host's editor has the channel they wait. A key wait that
+// re-injected its 240 with actdet cleared is parked: it is not called again until something
+// arrives for it. So is a timed wait (btudly) until its time.
 int deliverStatuses(int *idleCalls, int *pollCalls) {
     int busy = 0;
+    int64_t t = monoUs();
     for (int ch = 0; ch < H.nch && !H.shutDown; ++ch) {
         Channel &c = H.ch[ch];
         if (c.statuses.empty()) continue;
@@ -172,16 +180,28 @@ int deliverStatuses(int *idleCalls, int *pollCalls) {
         if (c.phase == Phase::Editor) continue;
         if (!inModule(c) || !H.mod || !H.mod->status) {
             c.statuses.clear();
+            wakeChannel(c);
             continue;
+        }
+        if (c.parked) {
+            if (!c.wakeAtUs || t < c.wakeAtUs) continue;
+            wakeChannel(c);
         }
         int code = c.statuses.front();
         c.statuses.pop_front();
         uint64_t before = H.effects;
         beginCall(ch);
         status = code;
+        H.delivering = ch;
+        ++H.statusCalls;
         H.mod->status();
+        H.delivering = -1;
         bool idled = actdet == 0;
         endCall();
+        // Parked only when its own re-injected cycle is all it has: a notice queued behind must come.
+        bool waitsAgain = c.statuses.size() == 1 && c.statuses.front() == ST_CYCLE;
+        if (code == ST_CYCLE && idled && waitsAgain && c.connected) c.parked = true;
+        if (c.parked && !waitsAgain) wakeChannel(c); // a timed wait that did not yield for a cycle
         if (code == ST_CYCLE && idled) ++*idleCalls;
         else if (H.effects != before) ++busy;
         else ++*pollCalls;

@@ -469,6 +469,7 @@ void leaveModule(int ch) {
     btutrg(ch, 0);
     c.echo = H.accts[ch].echo != 0;
     c.statuses.clear();
+    wakeChannel(c);
     std::string rest = trim(c.menuRest);
     c.menuRest.clear();
     if (!rest.empty()) {

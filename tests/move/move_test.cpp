@@ -46,6 +46,20 @@ TEST_F(Move, AWarpWaitsTheMoveDelayOfItsTurnsBeforeTheShipLeaves)
     EXPECT_EQ(Player(a).Location, 31);
 }
 
+TEST_F(Move, TheMoveDelayIsATimedWaitThatCostsNoCallsWhileItLasts)
+{
+    int a = Play("alice", 1, 30);
+    host().keys(a, "31\r");
+    EXPECT_TRUE(host().parked(a));
+    uint64_t calls = host().statusCalls();
+    host().advanceMs(2900);
+    EXPECT_EQ(host().statusCalls(), calls);
+    EXPECT_EQ(Player(a).Location, 30);
+    host().advanceMs(200);
+    EXPECT_EQ(Player(a).Location, 31);
+    EXPECT_LE(host().statusCalls() - calls, 3u);
+}
+
 TEST_F(Move, TheMoveKeyAsksForTheSectorAndAnEmptyAnswerTakesTheLastTarget)
 {
     int a = Play("alice", 1, 30);
