@@ -97,6 +97,7 @@ extern "C" __attribute__((visibility("default"))) void _init__qrnzv(void)
     rtkick(13, FerrengiBoardingTimer);
     rtkick(33, FlushUserLog);
     rtkick(1, BindUserBlocks);
+    rtkick(60, SaveLiveTradersTimer);
 
     GodFile = FileExists(MakePath("GOD__X"));
     OpenBlurb();

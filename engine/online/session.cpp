@@ -167,6 +167,37 @@ void LeaveGame() {
 
 void InjectToGamePlayer() { SendToChannel(othusn, 1); }
 
+namespace {
+
+// A trader whose live records hold his play: in the game, past the entry checks.
+bool SavesLive(int ch) {
+    if (!IsChannel(ch) || !InGame[ch] || !pUsers || !pUsers[ch]) return false;
+    return pUsers[ch]->Player.GameID != 0 && !(SCRATCH[ch].FlagsC & EntryCheck);
+}
+
+void SaveChannelTrader(int ch) {
+    UserGameBlock &b = *pUsers[ch];
+    SavePlayer(&b.Player, 1);
+    if (b.Player.ShipID != 0 && b.Ship.ShipID != 0) SaveShip(&b.Ship, 1);
+}
+
+}  // namespace
+
+void SaveTraderRecords() {
+    if (SavesLive(usrnum)) SaveChannelTrader(usrnum);
+}
+
+// Timers run between coroutine switches, so every live copy is whole when this runs.
+void SaveLiveTraders() {
+    for (int ch = 0; ch < nterms; ch++)
+        if (SavesLive(ch)) SaveChannelTrader(ch);
+}
+
+void SaveLiveTradersTimer() {
+    SaveLiveTraders();
+    rtkick(60, SaveLiveTradersTimer);
+}
+
 void HangupGame() {
     PortLock[usrnum] = 0;
     CheckContexts(99);

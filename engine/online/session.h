@@ -17,6 +17,15 @@ void InjectToGamePlayer();
 // The host's hang-up call for a channel inside the module.
 void HangupGame();
 
+// The current trader's live player and ship written through to the files: called in the same
+// step as any write of another party's record for his action (the port after a deal), so that
+// no deal is ever half on file.
+void SaveTraderRecords();
+// Every trader in the game written through to the files; a game timer runs it once a minute so
+// that a crash loses at most a minute of play.
+void SaveLiveTraders();
+void SaveLiveTradersTimer();
+
 // The channel's remembered player number and switches.
 void SetChannelStatus();            // from the live player
 int16_t LoadChannelStatus();        // at logon, from the user's trader; 1 when he has one

@@ -6,6 +6,7 @@
 #include "engine/access.h"
 #include "engine/cargo.h"
 #include "engine/msgfile.h"
+#include "engine/online/session.h"
 #include "engine/ownership.h"
 #include "engine/prompts.h"
 #include "engine/random.h"
@@ -232,6 +233,7 @@ void SettleTrade(double price, int mode, int32_t quantity, int product, double v
         port->Profit -= price * 0.5;
         if (port->Profit < 0) port->Profit = 0;
         SavePort(port);
+        SaveTraderRecords();
         ratio = price / value * 100;
     } else {
         PortReply(1);
@@ -240,6 +242,7 @@ void SettleTrade(double price, int mode, int32_t quantity, int product, double v
         AddPortStock(product, -quantity, *port);
         port->Profit += price;
         SavePort(port);
+        SaveTraderRecords();
         ratio = value / price * 100;
     }
     if (CurrentShip().PsyProbe > 0)

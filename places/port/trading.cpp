@@ -11,6 +11,7 @@
 #include "engine/gamerules.h"
 #include "engine/logs.h"
 #include "engine/msgfile.h"
+#include "engine/online/session.h"
 #include "engine/outgoing.h"
 #include "engine/ownership.h"
 #include "engine/postables.h"
@@ -123,6 +124,7 @@ void TradeWithPort(PortRecord *port) {
     TextOut.Printf("\r\x1b[0;32mYou have \x1b[1;36m%s\x1b[0;32m credits and \x1b[1;36m%u\x1b[0;32m empty cargo holds.\r",
                    CreditsText(CurrentPlayer().Credits), static_cast<unsigned>(FreeHolds(CurrentShip())));
     SavePort(port);
+    SaveTraderRecords();
 }
 
 int32_t AskTradeQuantity(int32_t portStock, int mode, int32_t largest, int product) {
@@ -265,5 +267,6 @@ void NegotiatePlanetaryTrade(PortRecord *port) {
     if (offered == 0) TextOut.Printf("\x1b[1;36mYou don't have anything on that planet they want to buy.\r");
     TextOut.Printf("\r\x1b[0;32mYou have \x1b[1;36m%s\x1b[0;32m credits.\r", CreditsText(CurrentPlayer().Credits));
     SavePort(port);
+    SaveTraderRecords();
     CurrentScratch().TradePlanet = 0;
 }

@@ -179,6 +179,29 @@ TEST_F(Buying, TheDefaultQuantityIsWhatTheCreditsBuyAndTheTradeFillsTheHolds) {
     EXPECT_EQ(stored.Profit, 10000 + 776);
 }
 
+// A crash right after the deal finds the trader's records on file agreeing with the port's.
+TEST_F(Buying, TheTradersRecordsAreOnFileWithThePortAfterEveryDeal) {
+    SetUpSeller(1000);
+    Keys(ch_, "PT");
+    ScriptRandom(ThreeRoundsNoOffset);
+    Keys(ch_, "\r");
+    ScriptRandom({7});
+    EXPECT_TRUE(Has(Keys(ch_, "776\r"), "SOLD!"));
+    EXPECT_EQ(GetPort(port_.PortID).OrgInv, 984);
+    EXPECT_EQ(StoredPlayer(Live(ch_).GameID).Credits, 224);
+    EXPECT_EQ(StoredShip(LiveShip(ch_).ShipID).OrgInv, 16);
+}
+
+// Whatever a trader did last, the files have it within a minute.
+TEST_F(Buying, EveryLiveTraderIsSavedAtLeastOnceAMinute) {
+    SetUpSeller(1000);
+    Live(ch_).Credits = 4321;
+    LiveShip(ch_).OreInv = 7;
+    Host().advance(61);
+    EXPECT_EQ(StoredPlayer(Live(ch_).GameID).Credits, 4321);
+    EXPECT_EQ(StoredShip(LiveShip(ch_).ShipID).OreInv, 7);
+}
+
 TEST_F(Buying, AnOfferAboveTheCreditsIsRefusedAndRememberedSoLowerOffersAreUnreal) {
     SetUpSeller(1000);
     Keys(ch_, "PT");
