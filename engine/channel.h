@@ -45,6 +45,7 @@ struct ScratchRecord {
     uint8_t CourseStep;
     uint16_t FighterSector;
     uint16_t Course[MaxCourseHops + 1]; // Course[1..53]; Course[0] unused
+    uint8_t PasswordTries;           // wrong ship and corporation passwords in this session
 };
 
 // Flag bits of ScratchRecord.FlagsA..FlagsD.

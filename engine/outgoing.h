@@ -89,8 +89,9 @@ void MineControl();
 void LaunchMarkerBeacon();
 void LaunchGenesisTorpedo();
 
-// Transporters.
+// Transporters: the ship's, and the citadel's planetary transporter.
 void TransportToShip();
+void PlanetTransporter(PlanetRecord *planet);
 
 // The tavern: its files, its writers' locks held by a channel, the place itself.
 void OpenTavernFiles();

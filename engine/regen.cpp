@@ -209,7 +209,9 @@ int RegeneratePlanet(PlanetRecord *planet) {
         return 1;
     }
     const PlanetClassDef &cls = PlanetClassAt(planet->Class);
-    if (planet->DaysTilComplete > 0 && DayOf(today()) >= planet->DaysTilComplete) {
+    // The completion day is a host day number in a 16-bit field: read unsigned, it lasts past 2069.
+    const unsigned completes = static_cast<uint16_t>(planet->DaysTilComplete);
+    if (completes != 0 && static_cast<unsigned>(DayOf(today())) >= completes) {
         planet->DaysTilComplete = 0;
         planet->DefenseLvl = static_cast<uint8_t>(planet->DefenseLvl + 1);
     }

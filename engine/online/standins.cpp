@@ -41,37 +41,8 @@ void LaunchGenesisTorpedo() { ShowNotAvailable(); }
 // Pending: transporters are not built yet.
 void TransportToShip() { ShowNotAvailable(); }
 
-// Pending: corporations are not built yet.
-void CorpMenu() { ShowNotAvailable(); }
-// Pending: the corporation ranking is not built yet; its lock is never taken.
-uint16_t RankingLock = NoChannel;
-
-// Pending: deployed fighters are not built yet.
-void DropTakeFighters() { ShowNotAvailable(); }
-// Pending: deployed fighters are not built yet.
-void DeployedFighterScan() { ShowNotAvailable(); }
-// Pending: deployed mines are not built yet.
-void MineScan() { ShowNotAvailable(); }
-// Pending: deployed fighters' tolls are not built yet; no toll is paid.
-int16_t PayFighterToll()
-{
-    ShowNotAvailable();
-    return 0;
-}
-
-// Pending: landing is not built yet; a trader who enters the game landed stays in his ship.
-void LandOnPlanet(int16_t reentry)
-{
-    if (!reentry) ShowNotAvailable();
-}
-
-// Pending: landing on planets is not built yet; its test of a planet's defences dampened by a
-// photon wave stands in here as the landing place gives it.
-int16_t PlanetDefensesDampened(const PlanetRecord &planet)
-{
-    if (planet.DefenseLvl > 4 && planet.Shields != 0) return 0;
-    return InPhotonWave(0);
-}
+// Pending: the planetary transporter is not built yet.
+void PlanetTransporter(PlanetRecord *) { ShowNotAvailable(); }
 
 // Pending: the shipyards are not built yet; their list of the player's unmanned ships in a sector
 // stands in here for the tow command.

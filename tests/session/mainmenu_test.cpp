@@ -143,7 +143,7 @@ TEST_F(MainMenu, ACommandThisShipDoesNotOfferYetSaysSoAndThePromptComesBack) {
     PutTrader(1, {.userid = "alice"});
     Start();
     int ch = InGameCaller("alice");
-    for (const char *key : {"F", "G", "H", "K", "L", "O", "R", "T", "U", "X"}) {
+    for (const char *key : {"H", "O", "R", "U", "X"}) {
         Host().clear(ch);
         Host().keys(ch, key);
         std::string t = Host().text(ch);

@@ -1,14 +1,35 @@
 // session_test.cpp - a stay in the game: the entry checks and announcements, leaving with the
 // records saved, and the clean-up after a hang-up.
+#include <cstdio>
 #include <string>
 
 #include "engine/channel.h"
 #include "engine/online/session.h"
+#include "tests/support/records.h"
 #include "tests/session/sessiontest.h"
 
 namespace {
 
-using Session = GameTest;
+class Session : public GameTest {
+protected:
+    // Before Start(): planet 2 stands in sector 1 and belongs to the player.
+    void OwnPlanetInSectorOne(uint16_t owner) const {
+        EditStored<PlanetRecord>(Path("QRNZVPLN.DAT"), 2, [&](PlanetRecord &p) {
+            p.Location = 1;
+            p.OwnerID = owner;
+            std::snprintf(p.PlanetName, sizeof p.PlanetName, "Home of bob");
+        });
+    }
+    // A caller with a trader left landed: T at the front menu, then the entry until his planet's
+    // prompt shows.
+    int LandedCaller(const std::string &userid) {
+        int ch = FrontMenuCaller(userid);
+        Host().type(ch, "T");
+        for (int i = 0; i < 8 && !Has(Host().text(ch), "Planet command"); ++i) Host().keys(ch, "\r");
+        EXPECT_TRUE(Has(Host().text(ch), "Planet command")) << Host().text(ch);
+        return ch;
+    }
+};
 
 // Q and Y at the main prompt: the session ends and the caller is back at the front menu.
 void QuitGame(zvh::Harness &h, int ch) {
@@ -155,20 +176,23 @@ TEST_F(Session, FightersAboveWhatTheShipTypeHoldsAreCut) {
     EXPECT_LT(StoredShip(1).Fighters, 2000000000);
 }
 
-TEST_F(Session, ATraderLeftLandedIsNotAnnouncedAndComesOutOfAWormholeWhenHeLeaves) {
+TEST_F(Session, ATraderLeftLandedComesBackOnHisPlanetUnannounced) {
     PutTrader(1, {.userid = "alice"});
-    PutTrader(2, {.userid = "bob", .planet = 1});
+    PutTrader(2, {.userid = "bob", .planet = 2});
+    OwnPlanetInSectorOne(2);
     Start();
     int alice = InGameCaller("alice");
-    int bob = InGameCaller("bob");
+    int bob = LandedCaller("bob");
     EXPECT_FALSE(Has(Host().text(alice), "bob enters the game.")) << Host().text(alice);
+    Host().clear(alice);
+    Host().keys(bob, "Q");
+    EXPECT_TRUE(Has(Host().text(alice), "bob lifts off from Home of bob.")) << Host().text(alice);
     QuitGame(Host(), bob);
     std::string seen = Host().text(alice);
-    EXPECT_TRUE(Has(seen, "bob appears from a wormhole!")) << seen;
+    EXPECT_FALSE(Has(seen, "bob appears from a wormhole!")) << seen;
     EXPECT_TRUE(Has(seen, "bob exits the game."));
     EXPECT_TRUE(Has(Host().text(bob), "Returning to Zorvane BBS"));
-    // The record keeps the planet, so that his next entry puts him back there.
-    EXPECT_EQ(StoredPlayer(2).PlanetID, 1);
+    EXPECT_EQ(StoredPlayer(2).PlanetID, 0);
 }
 
 TEST_F(Session, AHangUpInTheGameSavesHimTellsTheSectorAndFreesHisPlace) {
@@ -190,10 +214,11 @@ TEST_F(Session, AHangUpInTheGameSavesHimTellsTheSectorAndFreesHisPlace) {
 
 TEST_F(Session, AHangUpWhileLandedWithCargoMovedCostsATurn) {
     PutTrader(1, {.userid = "alice"});
-    PutTrader(2, {.userid = "bob", .turns = 40, .planet = 1});
+    PutTrader(2, {.userid = "bob", .turns = 40, .planet = 2});
+    OwnPlanetInSectorOne(2);
     Start();
     int alice = InGameCaller("alice");
-    int bob = InGameCaller("bob");
+    int bob = LandedCaller("bob");
     SCRATCH[bob].FlagsA |= PlanetCargoMoved;
     int turns = pUsers[bob]->Player.TurnsLeft;
     Host().clear(alice);
