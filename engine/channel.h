@@ -39,6 +39,7 @@ struct ScratchRecord {
     uint8_t FlagsC;
     uint8_t FlagsD;
     uint8_t UGTries;
+    uint8_t ShipPWTries;             // wrong ship passwords typed this session
     uint16_t CourseTarget;
     uint16_t CourseHops;
     uint16_t GameIDCopy;

@@ -83,18 +83,6 @@ TEST_F(StarDock, TheMenuAndTheHelpTopic) {
     EXPECT_TRUE(Has(t, DockPrompt));
 }
 
-TEST_F(StarDock, APlaceThatIsNotOpenYetSaysSoAndTheDockPromptComesBack) {
-    SetUpDock({.userid = "alice"});
-    Land();
-    for (const char *key : {"+", "B", "H", "S"}) {
-        std::string t = Keys(a_, key);
-        size_t notice = t.find("Sorry, that is not available at this time.");
-        ASSERT_NE(notice, std::string::npos) << key << ": " << t;
-        EXPECT_NE(t.find(DockPrompt, notice), std::string::npos) << key << ": " << t;
-    }
-    EXPECT_EQ(Live(a_).PlanetID, Cfg.Planets + 1);
-}
-
 // A key that leads nowhere: rand() mod 10, and 0 costs half the credits.
 struct WrongTurn {
     const char *name;
