@@ -13,21 +13,9 @@
 
 void ShowNotAvailable() { TextOut.Printf("\r\x1b[0;32mSorry, that is not available at this time.\r"); }
 
-// Pending: port construction is not built yet.
-void ConstructStarbase() { ShowNotAvailable(); }
-// Pending: the port assault is not built yet.
-void AttackPort() { ShowNotAvailable(); }
 
 
-// Pending: mines are not built yet.
-void MineControl() { ShowNotAvailable(); }
-// Pending: beacons are not built yet.
-void LaunchMarkerBeacon() { ShowNotAvailable(); }
-// Pending: Genesis torpedoes are not built yet.
-void LaunchGenesisTorpedo() { ShowNotAvailable(); }
 
-// Pending: transporters are not built yet.
-void TransportToShip() { ShowNotAvailable(); }
 
 // Pending: the planetary transporter is not built yet.
 void PlanetTransporter(PlanetRecord *) { ShowNotAvailable(); }

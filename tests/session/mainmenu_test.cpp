@@ -139,21 +139,6 @@ TEST_F(MainMenu, TheSysopMayCloakWithoutADevice) {
     EXPECT_EQ(ship.CloakingDevice, 0);
 }
 
-TEST_F(MainMenu, ACommandThisShipDoesNotOfferYetSaysSoAndThePromptComesBack) {
-    PutTrader(1, {.userid = "alice"});
-    Start();
-    int ch = InGameCaller("alice");
-    for (const char *key : {"H", "O", "R", "U", "X"}) {
-        Host().clear(ch);
-        Host().keys(ch, key);
-        std::string t = Host().text(ch);
-        size_t notice = t.find("Sorry, that is not available at this time.");
-        ASSERT_NE(notice, std::string::npos) << key << ": " << t;
-        EXPECT_NE(t.find(MainPromptFor(1), notice), std::string::npos) << key << ": " << t;
-        EXPECT_EQ(InGame[ch], 1) << key;
-    }
-}
-
 TEST_F(MainMenu, ZOffersTheInstructions) {
     PutTrader(1, {.userid = "alice"});
     Start();
