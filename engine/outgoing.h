@@ -89,9 +89,8 @@ void MineControl();
 void LaunchMarkerBeacon();
 void LaunchGenesisTorpedo();
 
-// Transporters: the ship's, and the citadel's planetary transporter.
+// Transporters: the ship's.
 void TransportToShip();
-void PlanetTransporter(PlanetRecord *planet);
 
 // The tavern: its files, its writers' locks held by a channel, the place itself.
 void OpenTavernFiles();

@@ -13,10 +13,3 @@
 
 void ShowNotAvailable() { TextOut.Printf("\r\x1b[0;32mSorry, that is not available at this time.\r"); }
 
-
-
-
-
-// Pending: the planetary transporter is not built yet.
-void PlanetTransporter(PlanetRecord *) { ShowNotAvailable(); }
-

@@ -29,6 +29,7 @@
 #include "host/htime.h"
 #include "host/huser.h"
 #include "places/planet/planet.h"
+#include "places/planet/transporter.h"
 
 namespace {
 
@@ -539,7 +540,7 @@ void EnterCitadel(PlanetRecord *planet) {
         case 13:
         case KeyInterrupted: break;
         case '!': ShowHelpTopic("CITADEL MENU", "CORPORATION MENU"); break;
-        case 'B': PlanetTransporter(planet); break;
+        case 'B': PlanetTransporter(*planet); break;
         case 'C': ComputerMenu(); break;
         case 'D': ListCitadelTraders(*planet); break;
         case 'E': ExchangeShips(planet); break;
