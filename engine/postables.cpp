@@ -13,6 +13,7 @@
 #include "engine/logs.h"
 #include "engine/output.h"
 #include "engine/tables.h"
+#include "host/hdfa.h"
 #include "host/huser.h"
 
 uint16_t *PlayerLocation = nullptr;
@@ -172,9 +173,26 @@ void ReleaseClaims()
 // ---------------------------------------------------------------------------------------------
 // Rebuilding at start.
 
+namespace {
+
+// One read transaction over a whole file while its records are read at start.
+struct WholeFileRead {
+    const CBtrieveFile &file;
+    explicit WholeFileRead(const CBtrieveFile &f) : file(f) { Mark(1); }
+    ~WholeFileRead() { Mark(0); }
+    void Mark(int on) const {
+        if (!file.Block()) return;
+        file.SetBlk();
+        dfaBatch(on);
+    }
+};
+
+}  // namespace
+
 void RebuildPlayerLocations()
 {
     if (!PlayerLocation || !ShipInfo) return;
+    WholeFileRead once(PlayerFile);
     for (uint16_t n = 1; n <= Cfg.Users; ++n) {
         PlayerRecord p;
         PlayerLocation[n] = ReadNumbered(PlayerFile, n, &p) ? StartLocation(n, p) : 0;
@@ -184,6 +202,7 @@ void RebuildPlayerLocations()
 void RebuildShipInfo()
 {
     if (!ShipInfo) return;
+    WholeFileRead once(ShipFile);
     for (uint16_t n = 1; n <= Cfg.Ships; ++n) {
         ShipRecord s;
         if (!ReadNumbered(ShipFile, n, &s)) continue;
@@ -196,6 +215,7 @@ void RebuildPlanetLocations()
 {
     LinkPlanetClasses();
     if (!PlanetLocation) return;
+    WholeFileRead once(PlanetFile);
     for (uint16_t n = 1; n <= Cfg.Planets; ++n) {
         PlanetRecord p;
         PlanetLocation[n] = ReadNumbered(PlanetFile, n, &p) ? p.Location : 0;
@@ -204,6 +224,7 @@ void RebuildPlanetLocations()
 
 void RebuildFerrengiLocations()
 {
+    WholeFileRead once(FerrengiFile);
     for (int slot = 0; slot < FerrengiSlots; ++slot) {
         FerrengiRecord f;
         FerrengiLocation[slot] = ReadSlot(FerrengiFile, slot, &f) ? f.Location : 0;
@@ -212,6 +233,7 @@ void RebuildFerrengiLocations()
 
 void RebuildAlienLocations()
 {
+    WholeFileRead once(AlienFile);
     for (int slot = 0; slot < AlienSlots; ++slot) {
         AlienRecord a;
         AlienLocation[slot] = ReadSlot(AlienFile, slot, &a) ? a.Location : 0;

@@ -63,6 +63,12 @@ int32_t dfaCountRec(void);
 void dfaMode(int mode);
 unsigned dfaLastLen(void);
 
+/* Not a host call: a batch on the current file. Between dfaBatch(1) and dfaBatch(0) its reads
+   share one read transaction and its writes are committed together at dfaBatch(0) (or at
+   dfaClose). For the world builder and the start-up's reading of whole files; the game never
+   batches its writes, each of which must be on file when its call returns. */
+void dfaBatch(int on);
+
 /* Not a host call: make a new, empty file with its keys (the world builder and tests use it).
    Refuses to overwrite an existing file unless overwrite is set. Returns 1 on success. */
 int dfaCreate(const char *name, unsigned reclen, const struct dfakey *keys, int nkeys, int overwrite);

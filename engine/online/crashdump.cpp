@@ -3,6 +3,9 @@
 // No game password reaches the dump: the bytes of each dumped live ship's password print as
 // "**", the passwords known to be live are blanked out of the output buffer's copy, and the key
 // history holds "*" for keys typed at password prompts (the key input records them so).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -115,7 +118,10 @@ void DumpChannel(FILE *f, int c)
 
 void WriteCrashDump(int level, int user)
 {
-    FILE *f = std::fopen(DumpFileName, "a");
+    // The dump names users and their records: readable by the sysop's account only.
+    int fd = open(DumpFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    FILE *f = fd >= 0 ? fdopen(fd, "a") : nullptr;
+    if (!f && fd >= 0) close(fd);
     if (!f) return;
     std::fprintf(f, "Status dump for ZV at %s %s, level: %d/%d\n", nctime(now()), ncdate(today()),
                  level, user);

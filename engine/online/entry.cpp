@@ -29,6 +29,9 @@
 #include "host/htime.h"
 #include "host/huser.h"
 
+
+// The new ship's name: at most this many letters, as its prompt says.
+constexpr int ShipNameLetters = 30;
 namespace {
 
 constexpr int PlayKeyOption = 6;
@@ -311,7 +314,7 @@ void InitShip(uint16_t slot)
         TextOut.Printf("\r");
         if (!ship.ShipName[0]) TextOut.Printf("\x1b[0;32mYou cannot have a blank ship name.\r");
         TextOut.Printf("\x1b[1;36mWhat do you want to name your ship? (30 letters)\r\x1b[0;33m");
-        InputLine(ship.ShipName, sizeof ship.ShipName, 0);
+        InputLine(ship.ShipName, ShipNameLetters + 1, 0); // as many letters as the prompt says
         Trim(ship.ShipName);
         // An empty name is asked for again at once, with the reminder above.
         if (!ship.ShipName[0] || CheckProfanity(ship.ShipName)) continue;

@@ -74,6 +74,7 @@ struct File {
     sqlite3_int64 curId = 0;
     KeyValue curVal;
     unsigned lastLen = 0;
+    bool batch = false;       // a transaction of dfaBatch is open
 };
 
 dfablk *gCurrent = nullptr;
@@ -457,6 +458,7 @@ extern "C" void dfaClose(struct dfablk *blk) {
             for (sqlite3_stmt *st : row) sqlite3_finalize(st);
     for (auto &u : f->updates) sqlite3_finalize(u.second);
     for (sqlite3_stmt *st : {f->insert, f->oldKeys, f->remove, f->byId, f->count}) sqlite3_finalize(st);
+    if (f->batch && !Exec(f->db, "COMMIT", nullptr)) Fail(*f, "COMMIT");
     sqlite3_close(f->db);
     ReleaseLock(f->lockId);   // after SQLite has let go of the file
     delete f;
@@ -616,6 +618,13 @@ extern "C" int32_t dfaCountRec(void) {
 }
 
 extern "C" void dfaMode(int mode) { (void)mode; }
+
+extern "C" void dfaBatch(int on) {
+    File &f = Current();
+    if ((on != 0) == f.batch) return;
+    if (!Exec(f.db, on ? "BEGIN" : "COMMIT", nullptr)) Fail(f, on ? "BEGIN" : "COMMIT");
+    f.batch = on != 0;
+}
 
 extern "C" unsigned dfaLastLen(void) { return Current().lastLen; }
 

@@ -1,6 +1,8 @@
 // audit.cpp - the host's audit log: operator alerts (shocst), host events and the fatal stop.
 #include "host/server/core.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -31,9 +33,15 @@ void record(const char *kind, const char *text) {
 
 } // namespace
 
+// The audit log is the host's own: readable by its owner only, whatever the umask.
 void openAudit(const std::string &path) {
     if (H.audit) std::fclose(H.audit);
-    H.audit = std::fopen(path.c_str(), "a");
+    H.audit = nullptr;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    if (fchmod(fd, 0600) != 0) { /* a file of another owner keeps its mode */ }
+    H.audit = fdopen(fd, "a");
+    if (!H.audit) close(fd);
 }
 
 void auditf(const char *fmt, ...) {
@@ -60,9 +68,11 @@ extern "C" void shocst(const char *title, const char *detailfmt, ...) {
     record("ALERT", text);
 }
 
-// Fatal stop: the text goes to the audit log and to standard error, then the process ends with
-// its own exit status, flushing nothing else.
+// Fatal stop: the text goes to the audit log and to standard error; every caller is told in one
+// line and the host's records of them are saved, as far as that still works; then the process
+// ends with its own exit status. A stop during that farewell ends at once.
 extern "C" void catastro(const char *fmt, ...) {
+    static bool stopping = false;
     char text[1024];
     va_list ap;
     va_start(ap, fmt);
@@ -74,6 +84,10 @@ extern "C" void catastro(const char *fmt, ...) {
     if (n > 0) {
         ssize_t w = write(2, line, std::strlen(line));
         (void)w;
+    }
+    if (!stopping) {
+        stopping = true;
+        fatalFarewell();
     }
     _exit(kCatastroExit);
 }

@@ -206,6 +206,7 @@ struct Host {
     class Store *store = nullptr;
     std::string dummyHash;          // unknown user-ids are checked against it
     uint64_t connSerial = 0;
+    void (*flushWires)() = nullptr; // the network's last push of every caller's output (a fatal stop)
 };
 
 extern Host H;
@@ -291,6 +292,7 @@ void guardReset();
 void installHostGlobals();
 bool runGlobals(int ch, const std::string &line); // from the host menu; false: nobody took it
 std::string pageUser(int from, const std::string &target, const std::string &text);
+std::string printableText(const std::string &text, bool keepLineEnds);
 std::string whoList();
 
 // ---- editor (editor.cpp) ----
@@ -312,6 +314,7 @@ void processDeletions();
 void deleteAccountNow(const std::string &userid);
 void disconnectUser(const std::string &userid);
 void hostShutdown();
+void fatalFarewell();                   // a fatal stop: every caller told in one line, accounts saved
 
 // ---- audit (audit.cpp) ----
 void auditf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

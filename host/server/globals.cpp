@@ -67,14 +67,25 @@ bool runGlobals(int ch, const std::string &line) {
 
 // A page carries its sender's name in its own text. What the caller typed reaches the other
 // terminal without control bytes or escape sequences.
+// As the game cleans its radio texts: ANSI sequences out, then every byte but the printable
+// ones (the 8-bit controls 0x80-0x9F included); line ends stay when asked for.
+std::string printableText(const std::string &text, bool keepLineEnds) {
+    std::string s = text;
+    s.push_back(0);
+    stpans(s.data());
+    s.resize(std::strlen(s.c_str()));
+    std::string out;
+    for (char c : s) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 32 && u <= 126) || (keepLineEnds && c == '\r')) out += c;
+    }
+    return out;
+}
+
 std::string pageUser(int from, const std::string &target, const std::string &text) {
     int t = findUser(target);
     if (t < 0) return "\r" + target + " is not on line.\r";
-    std::string clean = text.substr(0, kMaxPageText);
-    clean.push_back(0);
-    stpans(clean.data());
-    xltctls(clean.data());
-    clean.resize(std::strlen(clean.c_str()));
+    std::string clean = printableText(text.substr(0, kMaxPageText), false);
     const char *sender = validChannel(from) && H.ch[from].loggedOn ? H.accts[from].userid : "Sysop";
     std::string msg = std::string("\rPage from ") + sender + ": " + clean + "\r";
     std::string name = H.accts[t].userid;

@@ -166,6 +166,18 @@ void deleteAccountNow(const std::string &userid) {
     callDeleteAccount(userid);
 }
 
+void fatalFarewell() {
+    for (int ch = 0; ch < H.nch; ++ch) {
+        Channel &c = H.ch[ch];
+        if (!c.connected || c.closing) continue;
+        c.flooded = false;
+        queueText(ch, "\r\nThe system is going down after a fault. Please call again later.\r");
+        drainChannel(ch, true);
+        if (c.loggedOn) saveAccount(ch);
+    }
+    if (H.flushWires) H.flushWires();
+}
+
 // Every session ends with its hang-up call, then the module shuts down; nothing runs after that.
 void hostShutdown() {
     if (H.shutDown) return;

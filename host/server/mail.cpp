@@ -21,10 +21,10 @@ void showMail(int ch) {
         return;
     }
     H.store->markRead(m.id);
-    std::string t = spr("\rMail %d of %d\rFrom: %s\r", static_cast<int>(c.mailPos + 1),
-                        static_cast<int>(c.mailIds.size()), m.from.c_str());
+    std::string t = spr("\rMail %d of %d\r", static_cast<int>(c.mailPos + 1), static_cast<int>(c.mailIds.size()));
+    t += "From: " + printableText(m.from, false) + "\r";
     t += spr("Date: %s %s\r", ncdate(static_cast<uint16_t>(m.date)), nctime(static_cast<uint16_t>(m.time)));
-    t += "Topic: " + m.topic + "\r\r" + m.body;
+    t += "Topic: " + printableText(m.topic, false) + "\r\r" + printableText(m.body, true);
     if (t.back() != '\r') t += '\r';
     t += "\rEnter for the next, D to delete this one, Q to stop: ";
     queueText(ch, t);

@@ -18,6 +18,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -292,9 +293,18 @@ int serve(Args a) {
         std::fprintf(stderr, "zvhost: cannot change into %s\n", a.dir.c_str());
         return 1;
     }
-    int pidfd = open("zvhost.pid", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (pidfd < 0 || flock(pidfd, LOCK_EX | LOCK_NB) != 0) {
-        std::fprintf(stderr, "zvhost: another zvhost runs in %s\n", a.dir.c_str());
+    if (access(".", W_OK) != 0) {
+        std::fprintf(stderr, "zvhost: the world directory %s is read-only (%s)\n", a.dir.c_str(), std::strerror(errno));
+        return 1;
+    }
+    int pidfd = open("zvhost.pid", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (pidfd < 0) {
+        std::fprintf(stderr, "zvhost: cannot create %s/zvhost.pid: %s\n", a.dir.c_str(), std::strerror(errno));
+        return 1;
+    }
+    if (flock(pidfd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) std::fprintf(stderr, "zvhost: another zvhost runs in %s\n", a.dir.c_str());
+        else std::fprintf(stderr, "zvhost: cannot lock %s/zvhost.pid: %s\n", a.dir.c_str(), std::strerror(errno));
         return 1;
     }
     std::string pid = std::to_string(getpid()) + "\n";

@@ -197,6 +197,21 @@ void flushAll() {
     }
 }
 
+// A fatal stop: what each caller was sent goes out as far as his socket takes it now.
+void flushForFatal() {
+    for (Conn *c : byChannel) {
+        if (!c || c->fd < 0) continue;
+        const std::string &w = c->tc->wire;
+        size_t off = 0;
+        for (int tries = 0; off < w.size() && tries < 8; ++tries) {
+            ssize_t n = write(c->fd, w.data() + off, w.size() - off);
+            if (n > 0) off += static_cast<size_t>(n);
+            else if (n < 0 && errno != EINTR) break;
+        }
+        shutdown(c->fd, SHUT_WR);
+    }
+}
+
 // The sysop's sub-commands tell a running host with SIGUSR1: deletions, and keys changed.
 void sysopSignal() {
     H.wantDeletions = true;
@@ -302,6 +317,7 @@ int netServe(int listenFd) {
         return 1;
     }
     byChannel.assign(H.nch, nullptr);
+    H.flushWires = flushForFatal;
 
     bool stop = false;
     CycleResult r = CycleResult::Busy;

@@ -4,6 +4,10 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -82,7 +86,20 @@ Store::~Store() {
 
 bool Store::exec(const char *sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// The database holds password hashes: it and its WAL are readable by their owner only.
+void ownerOnly(const std::string &path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    if (fchmod(fd, 0600) != 0) { /* a file of another owner keeps its mode */ }
+    close(fd);
+    for (const char *side : {"-wal", "-shm"}) {
+        std::string p = path + side;
+        if (access(p.c_str(), F_OK) == 0 && chmod(p.c_str(), 0600) != 0) { /* as above */ }
+    }
+}
+
 bool Store::open(const std::string &path, std::string *err) {
+    if (path != ":memory:") ownerOnly(path);
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         if (err) *err = db_ ? sqlite3_errmsg(db_) : "out of memory";
         return false;

@@ -202,6 +202,20 @@ TEST_F(Doors, ANewPasswordWithControlBytesIsRefused) {
     EXPECT_TRUE(has(h.text(ch), "The password again"));
 }
 
+TEST_F(Doors, PagesAndMailReachOthersWithPrintableCharactersOnly) {
+    int a = h.logon("alice");
+    int b = h.logon("bob");
+    h.clear(b);
+    h.type(a, "/page bob hi\x9b" "2J\x85there");
+    EXPECT_TRUE(has(h.output(b), "Page from alice: hi2Jthere\r")) << h.output(b);
+    h.type(a, "Z");
+    h.type(a, "M bob Topic\x9b" "2Jend");
+    h.clear(b);
+    h.type(b, "M");
+    EXPECT_TRUE(has(h.output(b), "Topic: Topic2Jend\r")) << h.output(b);
+    EXPECT_EQ(h.output(b).find('\x9b'), std::string::npos);
+}
+
 TEST(DummyHash, TakesTheCostOfTheStoredHashes) {
     zvhost::passwordInit();
     std::string stored = zvhost::hashPassword("a password", 2);

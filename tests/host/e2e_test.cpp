@@ -4,6 +4,7 @@
 #include "tests/support/support.h"
 #include "tests/support/telnet.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -152,6 +153,43 @@ TEST(EndToEnd, ADeletionWhileTheHostIsDownReachesTheModuleAtTheNextStart) {
     while (again.Log().find("TESTMOD: delete dave") == std::string::npos && Clock::now() < until) usleep(20000);
     EXPECT_NE(again.Log().find("TESTMOD: delete dave"), std::string::npos) << again.Log();
     EXPECT_EQ(again.Stop(), 0);
+}
+
+// A fatal stop tells every caller in one line before the connections close, and the audit log
+// says why.
+TEST(EndToEnd, AFatalStopTellsEveryCallerBeforeItEnds) {
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 3, ZV_TESTMOD_SO));
+    TelnetCaller a, b;
+    ASSERT_TRUE(a.Open(host.Port()));
+    signUp(a, "alice", "secret99");
+    ASSERT_TRUE(b.Open(host.Port()));
+    signUp(b, "bob", "bobpass1");
+    a.Type("Z");
+    ASSERT_TRUE(a.Expect("TM> "));
+    a.Type("C");
+    EXPECT_TRUE(a.Expect("The system is going down after a fault. Please call again later."));
+    EXPECT_TRUE(b.Expect("The system is going down after a fault. Please call again later."));
+    EXPECT_TRUE(b.ExpectClosed());
+    EXPECT_EQ(host.Stop(), 70);
+    EXPECT_NE(host.Log().find("FATAL: TEST MODULE STOP 7"), std::string::npos) << host.Log();
+}
+
+// The account database (password hashes), its WAL, the audit log and the pid file are the
+// owner's alone, whatever the umask.
+TEST(EndToEnd, TheHostsOwnFilesAreReadableByTheirOwnerOnly) {
+    mode_t old = umask(022);
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
+    TelnetCaller a;
+    ASSERT_TRUE(a.Open(host.Port()));
+    signUp(a, "alice", "secret99");
+    for (const char *name : {"zvhost.db", "zvhost.db-wal", "zvhost.log", "zvhost.pid"}) {
+        struct stat st {};
+        ASSERT_EQ(stat((host.Dir() + "/" + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 077, 0u) << name;
+    }
+    umask(old);
 }
 
 } // namespace

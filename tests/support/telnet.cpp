@@ -31,7 +31,8 @@ bool GameHost::Start(const std::string &dir, int channels, const std::string &mo
         close(out[0]);
         std::string n = std::to_string(channels);
         execl(ZV_HOST_BIN, ZV_HOST_BIN, "--dir", dir.c_str(), "--listen", "127.0.0.1:0", "--module", module.c_str(),
-              "--channels", n.c_str(), "--pwhash", "min", static_cast<char *>(nullptr));
+              "--channels", n.c_str(), "--pwhash", "min", "--per-address", "0", "--signups-per-hour", "0",
+              static_cast<char *>(nullptr));
         _exit(127);
     }
     close(out[1]);

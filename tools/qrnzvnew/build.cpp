@@ -135,6 +135,7 @@ bool WriteRecords(const std::string &dir, const char *name, const std::vector<T>
         return false;
     }
     dfablk *blk = dfaOpen(path.c_str(), f.reclen, nullptr);
+    dfaBatch(1); // the whole file in one transaction
     for (const T &r : records) {
         if (!dfaInsert(&r)) {
             dfaClose(blk);
@@ -142,6 +143,7 @@ bool WriteRecords(const std::string &dir, const char *name, const std::vector<T>
             return false;
         }
     }
+    dfaBatch(0);
     dfaClose(blk);
     return true;
 }
