@@ -20,7 +20,7 @@ const char *const FareWell = "\"Fare well\"";
 
 class OldTrader : public TownTest {
 protected:
-    // Alice (player 1) with the spec's credits and alignment, bob (player 2), and the rumours.
+    // Alice (player 1) with the credits and alignment of `alice`, bob (player 2), and the rumours.
     void Begin(const TraderSpec &alice, const std::vector<Rumour> &rumours) {
         StartWith({alice, {.userid = "bob", .experience = 9000}});
         SetRumours(rumours);
