@@ -191,26 +191,45 @@ void DeleteFerrengi(int slot)
 // ---------------------------------------------------------------------------------------------
 // Live copies.
 
+namespace {
+
+// The channel each game id and ship id was last found on. An entry is only a hint: it is used
+// when that channel still holds the record, else the channels are searched and the hint kept.
+// A crowded sector's display then finds each trader's live copy without a search.
+int16_t PlayerHint[65536];
+int16_t ShipHint[65536];
+
+template <typename Match>
+int FindLive(int16_t *hints, uint16_t id, Match match)
+{
+    int hint = hints[id];
+    if (hint >= 0 && hint < nterms && InGame[hint] && pUsers[hint] && match(*pUsers[hint])) return hint;
+    for (int c = 0; c < nterms; ++c)
+        if (InGame[c] && pUsers[c] && match(*pUsers[c])) {
+            hints[id] = static_cast<int16_t>(c);
+            return c;
+        }
+    return -1;
+}
+
+} // namespace
+
 PlayerRecord *LivePlayer(uint16_t gameId, int *chan)
 {
     if (gameId == 0 || !InGame || !pUsers) return nullptr;
-    for (int c = 0; c < nterms; ++c)
-        if (InGame[c] && pUsers[c] && pUsers[c]->Player.GameID == gameId) {
-            if (chan) *chan = c;
-            return &pUsers[c]->Player;
-        }
-    return nullptr;
+    int c = FindLive(PlayerHint, gameId, [gameId](const UserGameBlock &b) { return b.Player.GameID == gameId; });
+    if (c < 0) return nullptr;
+    if (chan) *chan = c;
+    return &pUsers[c]->Player;
 }
 
 ShipRecord *LiveShip(uint16_t shipId, int *chan)
 {
     if (shipId == 0 || !InGame || !pUsers) return nullptr;
-    for (int c = 0; c < nterms; ++c)
-        if (InGame[c] && pUsers[c] && pUsers[c]->Ship.ShipID == shipId) {
-            if (chan) *chan = c;
-            return &pUsers[c]->Ship;
-        }
-    return nullptr;
+    int c = FindLive(ShipHint, shipId, [shipId](const UserGameBlock &b) { return b.Ship.ShipID == shipId; });
+    if (c < 0) return nullptr;
+    if (chan) *chan = c;
+    return &pUsers[c]->Ship;
 }
 
 // ---------------------------------------------------------------------------------------------

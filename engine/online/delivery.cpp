@@ -39,6 +39,10 @@ template <typename F> void AsChannel(int ch, F work)
 
 int PlayerChannel(uint16_t player)
 {
+    if (player != 0) {
+        int ch = -1;
+        return LivePlayer(player, &ch) ? ch : -1;
+    }
     for (int ch = 0; ch < nterms; ch++) {
         UserGameBlock *block = BlockOf(ch);
         if (InGame[ch] && block && block->Player.GameID == player)
