@@ -46,6 +46,15 @@ void CBtrieveFile::Close()
 
 void CBtrieveFile::SetBlk() const { dfaSetBlk(pFile); }
 
+void ReadTogether::Mark(int on) const
+{
+    for (const CBtrieveFile *f : files) {
+        if (!f->Block()) continue;
+        f->SetBlk();
+        dfaReadTogether(on);
+    }
+}
+
 int CBtrieveFile::Update(const void *rec) const
 {
     SetBlk();
@@ -143,12 +152,14 @@ int CBtrieveFile::GetCurrent(void *rec, int keyno) const
 
 int CBtrieveFile::AcqNext(void *rec, int keyno) const
 {
-    return QueryNext() && GetCurrent(rec, keyno);
+    SetBlk();
+    return dfaAcqNP(rec, keyno, DFA_QRYNXT);
 }
 
 int CBtrieveFile::AcqPrev(void *rec, int keyno) const
 {
-    return QueryPrev() && GetCurrent(rec, keyno);
+    SetBlk();
+    return dfaAcqNP(rec, keyno, DFA_QRYPRV);
 }
 
 int32_t CBtrieveFile::CountRec() const

@@ -64,6 +64,23 @@ private:
     dfablk *pFile = nullptr;
 };
 
+// Reads of the files that share one read transaction per file while it stands (a walk over many
+// records). Pause() before every yield and Resume() after it: the transaction never spans a yield.
+// A write on one of the files ends that file's transaction first and is on file when it returns.
+class ReadTogether {
+public:
+    ReadTogether(const CBtrieveFile &a, const CBtrieveFile &b) : files{&a, &b} { Resume(); }
+    ~ReadTogether() { Pause(); }
+    ReadTogether(const ReadTogether &) = delete;
+    ReadTogether &operator=(const ReadTogether &) = delete;
+    void Pause() const { Mark(0); }
+    void Resume() const { Mark(1); }
+
+private:
+    void Mark(int on) const;
+    const CBtrieveFile *files[2];
+};
+
 // The data files, opened by the shared start-up and closed at shutdown. RumourFile (QRNZVGRM.DAT)
 // is opened and closed by the tavern.
 extern CBtrieveFile MessagesFile;   // QRNZVMES.DAT

@@ -51,6 +51,10 @@ void dfaSetBlk(struct dfablk *blk);
 int dfaAcqLock(void *rec, const void *key, int keyno, int op, int nolock);
 int dfaQuery(const void *key, int keyno, int op);
 int dfaQueryNP(int op);
+/* Not a host call: dfaQueryNP, then the record at the new position read into rec (the block's
+   buffer when null) with the position taking key keyno, as dfaGetAbsLock(rec, dfaAbs(), keyno)
+   would, in one read. */
+int dfaAcqNP(void *rec, int keyno, int op);
 int32_t dfaAbs(void);
 int dfaGetAbsLock(void *rec, int32_t pos, int keyno, int nolock);
 int dfaAcqAbsLock(void *rec, int32_t pos, int keyno, int nolock);
@@ -68,6 +72,12 @@ unsigned dfaLastLen(void);
    dfaClose). For the world builder and the start-up's reading of whole files; the game never
    batches its writes, each of which must be on file when its call returns. */
 void dfaBatch(int on);
+
+/* Not a host call: between dfaReadTogether(1) and dfaReadTogether(0) the reads of the current
+   file share one read transaction, opened by the first of them. A write on the file ends it
+   first, so the write is on file when its call returns; the reads after it open a new one.
+   Never held across a yield: other channels write the file meanwhile. */
+void dfaReadTogether(int on);
 
 /* Not a host call: make a new, empty file with its keys (the world builder and tests use it).
    Refuses to overwrite an existing file unless overwrite is set. Returns 1 on success. */

@@ -212,6 +212,7 @@ void TraderRankings(int16_t fromFrontMenu)
     const uint16_t me = computer ? CurrentPlayer().GameID : 0;
     if (computer && me != 0) SavePlayer(&CurrentPlayer(), 1);
     PlayerRecord p;
+    const ReadTogether reads(PlayerFile, ShipFile);   // between the yields
     if (!PlayerFile.QueryLast(PlyKeyRanking) || !PlayerFile.GetCurrent(&p, PlyKeyRanking)) return;
     for (unsigned n = 1;; n++) {
         RefreshPlayer(&p);
@@ -233,9 +234,12 @@ void TraderRankings(int16_t fromFrontMenu)
         if (IsChannel(usrnum)) {
             // Others use the file while this channel yields: the place is kept.
             const int32_t at = PlayerFile.Abs();
+            reads.Pause();
             SendOutput(usrnum);
             GameYield();
-            if (WaitForRoom(computer)) {
+            const bool aborted = WaitForRoom(computer);
+            reads.Resume();
+            if (aborted) {
                 TextOut.Printf("\x1b[1;5;31mDisplay aborted!\x1b[0m\r");
                 return;
             }

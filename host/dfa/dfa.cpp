@@ -75,6 +75,8 @@ struct File {
     KeyValue curVal;
     unsigned lastLen = 0;
     bool batch = false;       // a transaction of dfaBatch is open
+    bool reading = false;     // dfaReadTogether: reads share one read transaction
+    bool readOpen = false;    // that transaction is open
 };
 
 dfablk *gCurrent = nullptr;
@@ -171,6 +173,20 @@ sqlite3_stmt *Prepare(const File &f, const std::string &sql) {
     return st;
 }
 
+// The read transaction of dfaReadTogether: opened by the first read, ended
+// before any write (so that the write commits on its own) and when the stretch ends.
+void ReadBegin(File &f) {
+    if (!f.reading || f.readOpen || f.batch) return;
+    if (sqlite3_exec(f.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) Fail(f, "BEGIN");
+    f.readOpen = true;
+}
+
+void ReadEnd(File &f) {
+    if (!f.readOpen) return;
+    f.readOpen = false;
+    if (sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail(f, "COMMIT");
+}
+
 sqlite3_stmt *KeyStatement(File &f, Key &k, KeyOp op, bool withData) {
     sqlite3_stmt *&slot = k.stmt[withData ? 1 : 0][op];
     if (slot) return slot;
@@ -210,6 +226,7 @@ void TakeRecord(File &f, sqlite3_stmt *st, int col, sqlite3_int64 id, void *rec)
 // rec, reads the record.
 bool Seek(File &f, Key &k, KeyOp op, const KeyValue *val, sqlite3_int64 id, sqlite3_int64 *foundId,
           KeyValue *foundVal, void *rec) {
+    ReadBegin(f);
     sqlite3_stmt *st = KeyStatement(f, k, op, rec != nullptr);
     if (val) Bind(f, st, 1, *val);
     if (op == OpNextSame || op == OpPrevSame) sqlite3_bind_int64(st, 2, id);
@@ -236,6 +253,7 @@ bool Seek(File &f, Key &k, KeyOp op, const KeyValue *val, sqlite3_int64 id, sqli
 
 // Reads record `id` into rec; false when there is none.
 bool ReadById(File &f, sqlite3_int64 id, void *rec) {
+    ReadBegin(f);
     sqlite3_stmt *st = f.byId;
     sqlite3_bind_int64(st, 1, id);
     int rc = sqlite3_step(st);
@@ -458,6 +476,7 @@ extern "C" void dfaClose(struct dfablk *blk) {
             for (sqlite3_stmt *st : row) sqlite3_finalize(st);
     for (auto &u : f->updates) sqlite3_finalize(u.second);
     for (sqlite3_stmt *st : {f->insert, f->oldKeys, f->remove, f->byId, f->count}) sqlite3_finalize(st);
+    ReadEnd(*f);
     if (f->batch && !Exec(f->db, "COMMIT", nullptr)) Fail(*f, "COMMIT");
     sqlite3_close(f->db);
     ReleaseLock(f->lockId);   // after SQLite has let go of the file
@@ -486,6 +505,19 @@ extern "C" int dfaQueryNP(int op) {
     File &f = Current();
     if (op != DFA_QRYNXT && op != DFA_QRYPRV) catastro("DFA: OPERATION %d IS NOT NEXT OR PREVIOUS (%s)", op, f.name.c_str());
     return Position(f, -1, op, nullptr, nullptr) ? 1 : 0;
+}
+
+extern "C" int dfaAcqNP(void *rec, int keyno, int op) {
+    File &f = Current();
+    if (op != DFA_QRYNXT && op != DFA_QRYPRV) catastro("DFA: OPERATION %d IS NOT NEXT OR PREVIOUS (%s)", op, f.name.c_str());
+    void *buf = Buffer(rec);
+    if (!Position(f, -1, op, nullptr, buf)) return 0;
+    const int ki = KeyIndex(f, keyno);
+    if (ki != f.curKey) {
+        f.curKey = ki;
+        f.curVal = RecordValue(f.keys[static_cast<size_t>(ki)], buf);
+    }
+    return 1;
 }
 
 extern "C" int32_t dfaAbs(void) { return static_cast<int32_t>(Current().curId); }
@@ -565,6 +597,7 @@ int UpdateRecord(File &f, sqlite3_int64 id, const void *rec) {
 extern "C" int dfaInsert(const void *rec) {
     File &f = Current();
     const void *src = rec ? rec : gCurrent->data;
+    ReadEnd(f);
     int rc = InsertRecord(f, src);
     if ((rc & 0xff) == SQLITE_CONSTRAINT) return 0;
     if (rc != SQLITE_DONE) Fail(f, "INSERT");
@@ -584,6 +617,7 @@ extern "C" int dfaUpdate(const void *rec) {
     File &f = Current();
     if (f.curId == 0 || f.curKey < 0) return 0;
     const void *src = rec ? rec : gCurrent->data;
+    ReadEnd(f);
     int rc = UpdateRecord(f, f.curId, src);
     if (rc == SQLITE_NOTFOUND) return 0;   // the record is gone
     if ((rc & 0xff) == SQLITE_CONSTRAINT) return 0;
@@ -601,6 +635,7 @@ extern "C" int dfaUpdateV(const void *rec, unsigned len) {
 extern "C" int dfaDelete(void) {
     File &f = Current();
     if (f.curId == 0) return 0;
+    ReadEnd(f);
     sqlite3_bind_int64(f.remove, 1, f.curId);
     int rc = sqlite3_step(f.remove);
     sqlite3_reset(f.remove);
@@ -611,6 +646,7 @@ extern "C" int dfaDelete(void) {
 extern "C" int32_t dfaCountRec(void) {
     File &f = Current();
     int32_t n = 0;
+    ReadBegin(f);
     if (sqlite3_step(f.count) == SQLITE_ROW) n = static_cast<int32_t>(sqlite3_column_int64(f.count, 0));
     else Fail(f, "COUNT");
     sqlite3_reset(f.count);
@@ -622,8 +658,15 @@ extern "C" void dfaMode(int mode) { (void)mode; }
 extern "C" void dfaBatch(int on) {
     File &f = Current();
     if ((on != 0) == f.batch) return;
+    ReadEnd(f);
     if (!Exec(f.db, on ? "BEGIN" : "COMMIT", nullptr)) Fail(f, on ? "BEGIN" : "COMMIT");
     f.batch = on != 0;
+}
+
+extern "C" void dfaReadTogether(int on) {
+    File &f = Current();
+    f.reading = on != 0;
+    if (!f.reading) ReadEnd(f);
 }
 
 extern "C" unsigned dfaLastLen(void) { return Current().lastLen; }

@@ -351,3 +351,56 @@ TEST_F(DfaKeys, AnUnknownKeyNumberStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stretch of reads in one transaction: a write inside it is on file when its call returns, as
+// another opening of the file sees, and the reads after the write see it too.
+TEST_F(DfaKeys, AWriteAmongReadsTogetherIsOnFileAtOnce) {
+    Add(Fix(1, "ANN", 5));
+    Add(Fix(2, "BOB", 7));
+    dfablk *other = dfaOpen(path_.c_str(), sizeof(FixRec), nullptr);
+    ASSERT_NE(other, nullptr);
+    dfaSetBlk(blk_);
+    dfaReadTogether(1);
+    FixRec r;
+    uint16_t two = 2;
+    ASSERT_EQ(dfaAcqLock(&r, &two, 0, 5, 0), 1);
+    r.small = 9;
+    ASSERT_EQ(dfaUpdate(&r), 1);
+    dfaSetBlk(other);
+    FixRec seen;
+    ASSERT_EQ(dfaAcqLock(&seen, &two, 0, 5, 0), 1);
+    EXPECT_EQ(seen.small, 9);
+    seen.small = 11;
+    ASSERT_EQ(dfaUpdate(&seen), 1);
+    dfaSetBlk(blk_);
+    uint16_t one = 1;
+    ASSERT_EQ(dfaAcqLock(&r, &one, 0, 5, 0), 1);
+    ASSERT_EQ(dfaAcqNP(&r, 0, DFA_QRYNXT), 1);
+    EXPECT_EQ(r.small, 11) << "the write ended the stretch's transaction";
+    dfaReadTogether(0);
+    dfaClose(other);
+}
+
+// Next and previous with the record read at once walk as a key query and a read would, and the
+// position takes the key asked for.
+TEST_F(DfaKeys, AcquiringNextAndPreviousTakesTheKeyAskedFor) {
+    Add(Fix(1, "CAT", 3));
+    Add(Fix(2, "ANT", 1));
+    Add(Fix(3, "BEE", 2));
+    dfaSetBlk(blk_);
+    FixRec r;
+    ASSERT_EQ(dfaAcqLock(&r, nullptr, 0, 12, 0), 1);   // first by number: 1 CAT
+    ASSERT_EQ(dfaAcqNP(&r, 1, DFA_QRYNXT), 1);          // next by number, then by name
+    EXPECT_EQ(r.num, 2);
+    ASSERT_EQ(dfaQueryNP(DFA_QRYNXT), 1);               // now in name order: ANT -> BEE
+    ASSERT_EQ(dfaGetAbsLock(&r, dfaAbs(), 1, 0), 1);
+    EXPECT_EQ(r.num, 3);
+    ASSERT_EQ(dfaAcqNP(&r, 1, DFA_QRYPRV), 1);
+    EXPECT_EQ(r.num, 2);
+    EXPECT_EQ(dfaAcqNP(&r, 1, DFA_QRYPRV), 0);
+    EXPECT_EQ(r.num, 2) << "nothing read when there is none";
+}
+
+}  // namespace
