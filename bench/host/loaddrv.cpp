@@ -8,6 +8,15 @@
 // of one caller at a time while the others wait for keys, the same with every caller pressing a
 // key at once, and the host's CPU over a stretch in which all N callers sit idle.
 // Targets: p99 under 2 ms; idle CPU under 1% of a core.
+//
+//   zvloaddrv --game [--callers 250] [--samples 2000] [--idle-seconds 10] [--sectors 1000]
+//
+// plays the game instead: it makes a world with qrnzvnew, starts zvhost with the game module,
+// and each caller signs up, enters with `Z T` and makes a trader (so all of them stand in sector
+// 1). It measures the round trip of `D` (the sector redrawn, to the prompt) of one caller alone,
+// then of one caller at a time with the others at their prompts, the host's CPU per round trip in
+// both, every caller pressing `D` at once, and the host's CPU while every caller waits out the
+// move delay of a warp.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -18,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,10 +48,10 @@ struct Host {
     std::string dir;
 };
 
-Host startHost(const std::string &bin, const std::string &module, int channels) {
+Host startHost(const std::string &bin, const std::string &module, int channels, const std::string &world = "") {
     Host h;
     char tmpl[] = "/tmp/zvloaddrv_XXXXXX";
-    h.dir = mkdtemp(tmpl);
+    h.dir = world.empty() ? std::string(mkdtemp(tmpl)) : world;
     int p[2];
     if (pipe(p) != 0) std::exit(1);
     h.pid = fork();
@@ -85,9 +95,31 @@ double cpuSeconds(pid_t pid) {
     return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The host's CPU seconds over a stretch of wall seconds.
+std::pair<double, double> cpuOver(pid_t pid, int seconds) {
+    double cpu0 = cpuSeconds(pid);
+    auto w0 = Clock::now();
+    sleep(static_cast<unsigned>(seconds));
+    return {cpuSeconds(pid) - cpu0, us(Clock::now() - w0) / 1e6};
+}
+
+// What a caller has seen, its colour sequences left out (one may be split between reads).
 struct Caller {
     int fd = -1;
     std::string seen;
+    bool inEscape = false;
+    void take(const char *buf, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            char ch = buf[i];
+            if (inEscape) {
+                if (std::isalpha(static_cast<unsigned char>(ch))) inEscape = false;
+            } else if (ch == '\x1b') {
+                inEscape = true;
+            } else {
+                seen += ch;
+            }
+        }
+    }
 };
 
 bool openCaller(Caller &c, int port) {
@@ -106,12 +138,13 @@ void say(Caller &c, const std::string &s) {
     (void)w;
 }
 
-// Read until text arrives; false after 10 s.
-bool waitFor(Caller &c, const std::string &text) {
+// Read until text arrives (what came before it in *before); false after 10 s.
+bool waitFor(Caller &c, const std::string &text, std::string *before = nullptr) {
     auto until = Clock::now() + std::chrono::seconds(10);
     for (;;) {
         size_t at = c.seen.find(text);
         if (at != std::string::npos) {
+            if (before) before->assign(c.seen, 0, at);
             c.seen.erase(0, at + text.size());
             return true;
         }
@@ -121,7 +154,7 @@ bool waitFor(Caller &c, const std::string &text) {
         char buf[8192];
         ssize_t n = read(c.fd, buf, sizeof buf);
         if (n <= 0) return false;
-        c.seen.append(buf, static_cast<size_t>(n));
+        c.take(buf, static_cast<size_t>(n));
     }
 }
 
@@ -162,24 +195,171 @@ void row(const char *what, const Stats &s) {
     std::printf("%-44s %8zu %9.0f %9.0f %9.0f\n", what, s.n, s.p50, s.p99, s.max);
 }
 
+// The game: a caller signed up, in the game with a new trader at the main prompt.
+const char GamePrompt[] = "(?=Help)? : ";
+
+bool intoGame(Caller &c, int port, int n) {
+    if (!openCaller(c, port) || !waitFor(c, "User-ID (or NEW): ")) return false;
+    std::string id = "trader" + std::to_string(n);
+    say(c, "NEW\r\n" + id + "\r\nloadpass1\r\nloadpass1\r\nY\r\n");
+    if (!waitFor(c, "Main menu (")) return false;
+    say(c, "Z T\r\n");
+    // The screens on the way in differ with what the world shows; each is answered as it comes.
+    const char *prompts[] = {"[Pause]", "Show today's log?", "start a new character", "BS Name [B]",
+                             "name your ship?", "is what you want?", GamePrompt};
+    const char *answers[] = {"\r", "N", "Y", "B", "Load Runner\r", "Y", ""};
+    auto until = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < until) {
+        size_t best = std::string::npos;
+        int which = -1;
+        for (int k = 0; k < 7; ++k) {
+            size_t at = c.seen.find(prompts[k]);
+            if (at != std::string::npos && at < best) {
+                best = at;
+                which = k;
+            }
+        }
+        if (which == 6) {
+            c.seen.erase(0, best + std::strlen(GamePrompt));
+            return true;
+        }
+        if (which >= 0) {
+            c.seen.erase(0, best + std::strlen(prompts[which]));
+            say(c, answers[which]);
+            continue;
+        }
+        pollfd p{c.fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        char buf[8192];
+        ssize_t got = read(c.fd, buf, sizeof buf);
+        if (got <= 0) return false;
+        c.take(buf, static_cast<size_t>(got));
+    }
+    return false;
+}
+
+double gameRoundTrip(Caller &c) {
+    auto t0 = Clock::now();
+    say(c, "D");
+    // Prompts redrawn after notices may be waiting already: the answer is the display's.
+    if (!waitFor(c, "Warps to Sector(s) : ") || !waitFor(c, GamePrompt)) return -1;
+    return us(Clock::now() - t0);
+}
+
+int runGame(const std::string &bin, const std::string &module, const std::string &builder, int callers, int samples,
+            int idleSeconds, int sectors) {
+    char tmpl[] = "/tmp/zvloaddrv_XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string make = "'" + builder + "' --dir '" + dir + "' --force --sectors " + std::to_string(sectors) +
+                       " --users " + std::to_string(callers + 10) + " --ships " + std::to_string(callers + 10) +
+                       " > /dev/null";
+    if (system(make.c_str()) != 0) {
+        std::fprintf(stderr, "zvloaddrv: qrnzvnew failed\n");
+        return 1;
+    }
+    Host host = startHost(bin, module, callers + 2, dir);
+    std::vector<Caller> cs(static_cast<size_t>(callers) + 1);
+    if (!intoGame(cs[0], host.port, 0)) {
+        std::fprintf(stderr, "zvloaddrv: the first caller did not reach the game's prompt; last seen:\n%s\n",
+                     cs[0].seen.substr(cs[0].seen.size() > 600 ? cs[0].seen.size() - 600 : 0).c_str());
+        kill(host.pid, SIGTERM);
+        return 1;
+    }
+    std::vector<double> alone;
+    double cpuA = cpuSeconds(host.pid);
+    for (int i = 0; i < samples / 4; ++i) alone.push_back(gameRoundTrip(cs[0]));
+    double cpuAlone = (cpuSeconds(host.pid) - cpuA) / std::max(1, samples / 4);
+
+    auto t0 = Clock::now();
+    for (int n = 1; n <= callers; ++n)
+        if (!intoGame(cs[static_cast<size_t>(n)], host.port, n)) {
+            std::fprintf(stderr, "zvloaddrv: caller %d did not reach the game's prompt\n", n);
+            return 1;
+        }
+    double entrySec = us(Clock::now() - t0) / 1e6;
+
+    std::vector<double> one;
+    double cpuO = cpuSeconds(host.pid);
+    for (int i = 0; i < samples; ++i)
+        one.push_back(gameRoundTrip(cs[1 + static_cast<size_t>(i) % static_cast<size_t>(callers)]));
+    double cpuOne = (cpuSeconds(host.pid) - cpuO) / std::max(1, samples);
+
+    std::vector<double> burst;
+    for (int round = 0; round < 8; ++round) {
+        auto start = Clock::now();
+        for (int n = 1; n <= callers; ++n) say(cs[static_cast<size_t>(n)], "D");
+        for (int n = 1; n <= callers; ++n)
+            if (waitFor(cs[static_cast<size_t>(n)], "Warps to Sector(s) : ") && waitFor(cs[static_cast<size_t>(n)], GamePrompt))
+                burst.push_back(us(Clock::now() - start));
+    }
+
+    // Every caller warps to the first neighbour of sector 1 the display names and waits out the
+    // move delay there.
+    std::string shown;
+    // Notices of the others' arrival may have left prompts of their own before the display.
+    say(cs[0], "D");
+    for (int k = 0; k < 2 * callers + 4 && shown.find("Warps to Sector(s) : ") == std::string::npos; ++k)
+        if (!waitFor(cs[0], GamePrompt, &shown)) break;
+    const std::string &plain = shown;
+    size_t w = plain.find("Warps to Sector(s) : ");
+    int next = w == std::string::npos ? 0 : std::atoi(plain.c_str() + w + 21 + (plain[w + 21] == '(' ? 1 : 0));
+    if (next <= 0) {
+        std::fprintf(stderr, "zvloaddrv: no warp out of sector 1 shown\n");
+        return 1;
+    }
+    for (int n = 1; n <= callers; ++n) say(cs[static_cast<size_t>(n)], std::to_string(next) + "\r");
+    usleep(300000);
+    auto [cpu, wall] = cpuOver(host.pid, idleSeconds);
+
+    std::printf("zvhost game load: %d traders in sector 1 (entries took %.1f s)\n", callers, entrySec);
+    std::printf("%-44s %8s %9s %9s %9s\n", "D round trip (microseconds)", "samples", "p50", "p99", "max");
+    row("one trader, host otherwise idle", stats(alone));
+    row("one trader at a time, all others in sector", stats(one));
+    row("every trader at once (from the send)", stats(burst));
+    std::printf("host CPU per round trip: %.0f us alone, %.0f us with %d in the game (%.2fx)\n", cpuAlone * 1e6,
+                cpuOne * 1e6, callers, cpuAlone > 0 ? cpuOne / cpuAlone : 0.0);
+    std::printf("host CPU while %d traders warp and wait: %.3f s over %.1f s = %.2f%% of a core\n", callers, cpu, wall,
+                100.0 * cpu / wall);
+
+    for (Caller &c : cs)
+        if (c.fd >= 0) close(c.fd);
+    kill(host.pid, SIGTERM);
+    int st = 0;
+    waitpid(host.pid, &st, 0);
+    std::string rm = "rm -rf '" + dir + "'";
+    if (system(rm.c_str()) != 0) std::fprintf(stderr, "zvloaddrv: could not remove %s\n", dir.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    int callers = 250, samples = 4000, idleSeconds = 10;
-    std::string bin = ZV_HOST_BIN, module = ZV_TESTMOD_SO;
+    int callers = 250, samples = 4000, idleSeconds = 10, sectors = 1000;
+    bool game = false;
+    std::string bin = ZV_HOST_BIN, module = ZV_TESTMOD_SO, builder = ZV_BUILDER_BIN;
+    if (argc > 1 && std::string(argv[1]) == "--game") {
+        game = true;
+        module = ZV_GAME_SO;
+        samples = 2000;
+        --argc;
+        ++argv;
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string o = argv[i];
-        if (o == "--callers") callers = std::atoi(argv[i + 1]);
+        if (o == "--sectors") sectors = std::atoi(argv[i + 1]);
+        else if (o == "--callers") callers = std::atoi(argv[i + 1]);
         else if (o == "--samples") samples = std::atoi(argv[i + 1]);
         else if (o == "--idle-seconds") idleSeconds = std::atoi(argv[i + 1]);
         else if (o == "--host") bin = argv[i + 1];
         else if (o == "--module") module = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: zvloaddrv [--callers N] [--samples N] [--idle-seconds S] [--host PATH] [--module PATH]\n");
+            std::fprintf(stderr, "usage: zvloaddrv [--game] [--callers N] [--samples N] [--idle-seconds S] [--sectors N]"
+                                 " [--host PATH] [--module PATH]\n");
             return 2;
         }
     }
     signal(SIGPIPE, SIG_IGN);
+    if (game) return runGame(bin, module, builder, callers, samples, idleSeconds, sectors);
     Host host = startHost(bin, module, callers + 2);
     const char keys[] = "abcdefghijklmnoprstuvwxyz";
 
@@ -219,11 +399,7 @@ int main(int argc, char **argv) {
     }
 
     usleep(500000);
-    double cpu0 = cpuSeconds(host.pid);
-    auto w0 = Clock::now();
-    sleep(static_cast<unsigned>(idleSeconds));
-    double cpu = cpuSeconds(host.pid) - cpu0;
-    double wall = us(Clock::now() - w0) / 1e6;
+    auto [cpu, wall] = cpuOver(host.pid, idleSeconds);
 
     std::printf("zvhost load: %d callers in the test module's key mode (logons took %.1f s)\n", callers, logonSec);
     std::printf("%-44s %8s %9s %9s %9s\n", "key round trip (microseconds)", "samples", "p50", "p99", "max");
