@@ -2,11 +2,8 @@
 // places, opponents and the sysop's subsystem above them: the one way a lower layer reaches a
 // higher one.
 //
-// A routine whose place is not built yet has a stand-in in engine/online/standins.cpp (the
-// maintenance program's offline forms are in maint/offline/); a place that lands defines the
-// routine in its own file, deletes the stand-in and leaves the declaration here. A command or
-// place a player chooses shows him ShowNotAvailable until then; timers, hooks and events stay
-// silent.
+// Each routine is defined by the place that owns it; the maintenance program's offline forms of
+// those the shared core calls are in maint/offline/.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +24,6 @@ void TriggerProEvent(int32_t type, int32_t value);
 int IsPortInUse(int16_t port);
 void TradeAtPort();
 void NegotiatePlanetaryTrade(PortRecord *port);
-
-// The one notice of a command or place that this ship or port does not offer yet.
-void ShowNotAvailable();
 
 // The sysop's cheat keys of the main prompt.
 void SysopCheatKey(uint8_t key);
