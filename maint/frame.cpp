@@ -11,6 +11,7 @@
 
 #include "engine/btrieve.h"
 #include "engine/config.h"
+#include "engine/definitions.h"
 #include "engine/logs.h"
 #include "engine/messages.h"
 #include "engine/msgfile.h"
@@ -79,9 +80,18 @@ const Step Steps[] = {
     {"RepossessUnmanned", RepossessUnmanned}, {"MakeStats", MakeStats},
 };
 
-// Pending: the custom definition files (.ZVP) are not built yet; when they land the shared core
-// loads them here for this program as it does for the module, so both use the same ship tables.
-void LoadCustomDefinitions() {}
+// The sysop's custom definition files, loaded as the module loads them, so the day's notices and
+// limits name the same ships as the game. A file that fails its check is named on the console and
+// left as it is; its table stays the built-in one.
+void LoadCustomDefinitions()
+{
+    for (int i = 0; i < DefTableCount; ++i) {
+        DefinitionLoad load = LoadDefinitionFile(static_cast<DefTable>(i));
+        if (load.Result == DefRefused)
+            TextOut.Printf("ZV: REFUSED %s: %s %s; the built-in table stays.\r", DefinitionFile(static_cast<DefTable>(i), true),
+                           load.Path.c_str(), load.Why.c_str());
+    }
+}
 
 } // namespace
 

@@ -15,11 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-// Member types, as builders pass them.
-enum MemberType : int32_t {
-    MemS16 = 0, MemS32 = 1, MemChar = 2, MemU8 = 3, MemBool16 = 4, MemU16 = 5, MemString = 6,
-    MemEnum = 7, MemDouble = 8, MemFloat = 9, MemReserved = 10, MemBool8 = 11,
-};
+#include "engine/definitions.h"   // the member types (MemberType), as builders pass them
 
 // The default width of a type (bytes of its field).
 int32_t MemberDefaultWidth(int32_t type);
