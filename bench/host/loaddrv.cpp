@@ -17,11 +17,18 @@
 // then of one caller at a time with the others at their prompts, the host's CPU per round trip in
 // both, every caller pressing `D` at once, and the host's CPU while every caller waits out the
 // move delay of a warp.
+//
+//   zvloaddrv --storm K [--pwhash interactive] [--samples 4000]
+//
+// runs a logon storm: K callers log on and off in a loop (at the shipped hash cost unless told
+// otherwise) while one caller at the host menu and one in the test module's key mode measure
+// their round trips, first without the storm, then during it. Target: p99 under 5 ms.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,7 +55,8 @@ struct Host {
     std::string dir;
 };
 
-Host startHost(const std::string &bin, const std::string &module, int channels, const std::string &world = "") {
+Host startHost(const std::string &bin, const std::string &module, int channels, const std::string &world = "",
+               const char *pwhash = "min") {
     Host h;
     char tmpl[] = "/tmp/zvloaddrv_XXXXXX";
     h.dir = world.empty() ? std::string(mkdtemp(tmpl)) : world;
@@ -60,7 +68,7 @@ Host startHost(const std::string &bin, const std::string &module, int channels, 
         close(p[0]);
         std::string ch = std::to_string(channels);
         execl(bin.c_str(), bin.c_str(), "--dir", h.dir.c_str(), "--listen", "127.0.0.1:0", "--module", module.c_str(),
-              "--channels", ch.c_str(), "--pwhash", "min", "--idle-timeout", "0", "--per-address", "0",
+              "--channels", ch.c_str(), "--pwhash", pwhash, "--idle-timeout", "0", "--per-address", "0",
               "--signups-per-hour", "0", "--logon-deadline", "0", static_cast<char *>(nullptr));
         _exit(127);
     }
@@ -331,11 +339,123 @@ int runGame(const std::string &bin, const std::string &module, const std::string
     return 0;
 }
 
+// ---- The logon storm: K callers logging on and off in a loop at the shipped hash cost ----
+
+bool signUp(Caller &c, int port, const std::string &id, const std::string &pw) {
+    if (!openCaller(c, port) || !waitFor(c, "User-ID (or NEW): ")) return false;
+    say(c, "NEW\r\n" + id + "\r\n" + pw + "\r\n" + pw + "\r\nN\r\n");
+    return waitFor(c, "Main menu (");
+}
+
+// One storm caller, in a process of its own until killed: log on, log off, again; every logon
+// that reached the menu is counted in *done.
+[[noreturn]] void stormCaller(int port, const std::string &id, volatile unsigned long *done) {
+    for (;;) {
+        Caller c;
+        bool ok = openCaller(c, port) && waitFor(c, "User-ID (or NEW): ");
+        if (ok) say(c, id + "\r\n");
+        ok = ok && waitFor(c, "Password: ");
+        if (ok) say(c, "stormpass1\r\n");
+        ok = ok && waitFor(c, "Main menu (");
+        if (ok) {
+            __atomic_add_fetch(done, 1, __ATOMIC_RELAXED);
+            say(c, "G\r\n");
+            waitFor(c, "Call again soon.");
+        }
+        close(c.fd);
+        if (!ok) usleep(20000);
+    }
+}
+
+// A line at the host menu that it refuses, to the menu's prompt again.
+double menuRoundTrip(Caller &c) {
+    auto t0 = Clock::now();
+    say(c, "X\r\n");
+    if (!waitFor(c, "That is not a choice of this menu.") || !waitFor(c, "Main menu (")) return -1;
+    return us(Clock::now() - t0);
+}
+
+int runStorm(const std::string &bin, const std::string &module, int stormers, int samples, const char *pwhash) {
+    Host host = startHost(bin, module, stormers + 4, "", pwhash);
+    Caller menu, keys;
+    auto t0 = Clock::now();
+    if (!signUp(menu, host.port, "menucaller", "loadpass1") || !intoKeyMode(keys, host.port, 0)) {
+        std::fprintf(stderr, "zvloaddrv: the probe callers did not get in\n");
+        kill(host.pid, SIGTERM);
+        return 1;
+    }
+    for (int n = 0; n < stormers; ++n) {
+        Caller c;
+        if (!signUp(c, host.port, "storm" + std::to_string(n), "stormpass1")) {
+            std::fprintf(stderr, "zvloaddrv: storm caller %d could not sign up\n", n);
+            kill(host.pid, SIGTERM);
+            return 1;
+        }
+        say(c, "G\r\n");
+        waitFor(c, "Call again soon.");
+        close(c.fd);
+    }
+    double signupSec = us(Clock::now() - t0) / 1e6;
+
+    const char letters[] = "abcdefghijklmnoprstuvwxyz";
+    auto probe = [&](std::vector<double> &m, std::vector<double> &k) {
+        for (int i = 0; i < samples; ++i) {
+            m.push_back(menuRoundTrip(menu));
+            k.push_back(roundTrip(keys, letters[i % 25]));
+            usleep(2000);
+        }
+    };
+    std::vector<double> menuAlone, keysAlone, menuStorm, keysStorm;
+    probe(menuAlone, keysAlone);
+
+    auto *done = static_cast<volatile unsigned long *>(
+        mmap(nullptr, sizeof(unsigned long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    *done = 0;
+    std::vector<pid_t> kids;
+    for (int n = 0; n < stormers; ++n) {
+        pid_t k = fork();
+        if (k == 0) stormCaller(host.port, "storm" + std::to_string(n), done);
+        kids.push_back(k);
+    }
+    usleep(500000);
+    unsigned long before = *done;
+    double cpu0 = cpuSeconds(host.pid);
+    auto w0 = Clock::now();
+    probe(menuStorm, keysStorm);
+    double wall = us(Clock::now() - w0) / 1e6;
+    double cpu = cpuSeconds(host.pid) - cpu0;
+    unsigned long logons = *done - before;
+    for (pid_t k : kids) kill(k, SIGKILL);
+    for (pid_t k : kids) waitpid(k, nullptr, 0);
+
+    std::printf("zvhost logon storm: %d callers logging on and off at --pwhash %s (sign-ups took %.1f s)\n", stormers,
+                pwhash, signupSec);
+    std::printf("%-44s %8s %9s %9s %9s\n", "round trip (microseconds)", "samples", "p50", "p99", "max");
+    row("host menu line, no storm", stats(menuAlone));
+    row("test module key, no storm", stats(keysAlone));
+    row("host menu line, during the storm", stats(menuStorm));
+    row("test module key, during the storm", stats(keysStorm));
+    std::printf("logons during the storm: %lu in %.1f s (%.1f a second); host CPU %.2f cores\n", logons, wall,
+                logons / wall, cpu / wall);
+    Stats m = stats(menuStorm), k = stats(keysStorm);
+    std::printf("target: p99 < 5000 us during the storm (%s)\n", m.p99 < 5000 && k.p99 < 5000 ? "met" : "NOT MET");
+
+    close(menu.fd);
+    close(keys.fd);
+    kill(host.pid, SIGTERM);
+    waitpid(host.pid, nullptr, 0);
+    std::string rm = "rm -rf '" + host.dir + "'";
+    if (system(rm.c_str()) != 0) std::fprintf(stderr, "zvloaddrv: could not remove %s\n", host.dir.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     int callers = 250, samples = 4000, idleSeconds = 10, sectors = 1000;
     bool game = false;
+    int stormers = 0;
+    std::string pwhash = "interactive";
     std::string bin = ZV_HOST_BIN, module = ZV_TESTMOD_SO, builder = ZV_BUILDER_BIN;
     if (argc > 1 && std::string(argv[1]) == "--game") {
         game = true;
@@ -352,14 +472,17 @@ int main(int argc, char **argv) {
         else if (o == "--idle-seconds") idleSeconds = std::atoi(argv[i + 1]);
         else if (o == "--host") bin = argv[i + 1];
         else if (o == "--module") module = argv[i + 1];
+        else if (o == "--storm") stormers = std::atoi(argv[i + 1]);
+        else if (o == "--pwhash") pwhash = argv[i + 1];
         else {
             std::fprintf(stderr, "usage: zvloaddrv [--game] [--callers N] [--samples N] [--idle-seconds S] [--sectors N]"
-                                 " [--host PATH] [--module PATH]\n");
+                                 " [--host PATH] [--module PATH] [--storm K [--pwhash COST]]\n");
             return 2;
         }
     }
     signal(SIGPIPE, SIG_IGN);
     if (game) return runGame(bin, module, builder, callers, samples, idleSeconds, sectors);
+    if (stormers > 0) return runStorm(bin, module, stormers, samples / 4, pwhash.c_str());
     Host host = startHost(bin, module, callers + 2);
     const char keys[] = "abcdefghijklmnoprstuvwxyz";
 

@@ -5,6 +5,9 @@
 // waits for the answer as it waits for a line: the host's cycle delivers finished answers with
 // hashAnswers(), each to the continuation named in the job, on the host's thread. An answer for a
 // caller who hung up meanwhile is dropped. The password is wiped as soon as the worker is done.
+// Each worker thread hands its jobs to a helper process of its own (forked at hasherStart, before
+// any worker runs, holding only its socket), so that Argon2's memory is never mapped and unmapped
+// in the host's own address space; a worker whose helper is gone hashes on its own thread.
 //
 // The harness has no workers: its stand-in computes at once (at the tests' minimal cost) and
 // answers after a set stretch of the virtual clock, so that tests see a slow hasher without

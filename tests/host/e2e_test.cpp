@@ -4,11 +4,14 @@
 #include "tests/support/support.h"
 #include "tests/support/telnet.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,6 +193,54 @@ TEST(EndToEnd, TheHostsOwnFilesAreReadableByTheirOwnerOnly) {
         EXPECT_EQ(st.st_mode & 077, 0u) << name;
     }
     umask(old);
+}
+
+// The password helpers' processes: their children, read from /proc.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> kids;
+    std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (pid_t k; f >> k;) kids.push_back(k);
+    return kids;
+}
+
+// Passwords are hashed in helper processes that hold nothing of the host's (the listener, the
+// database, the pid file's lock would outlive a host that died); if a helper is gone, logons and
+// sign-ups still work.
+TEST(EndToEnd, PasswordHelpersHoldNothingOfTheHostsAndLogonsOutliveThem) {
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 3, ZV_TESTMOD_SO));
+    TelnetCaller a;
+    ASSERT_TRUE(a.Open(host.Port()));
+    signUp(a, "alice", "secret99");
+    std::ifstream pidFile(host.Dir() + "/zvhost.pid");
+    pid_t pid = 0;
+    ASSERT_TRUE(pidFile >> pid);
+    std::vector<pid_t> helpers = childrenOf(pid);
+    ASSERT_EQ(helpers.size(), 2u);
+    for (pid_t k : helpers) {
+        std::string dir = "/proc/" + std::to_string(k) + "/fd/";
+        std::vector<std::string> open;
+        for (int fd = 0; fd < 64; ++fd) {
+            char target[256];
+            ssize_t n = readlink((dir + std::to_string(fd)).c_str(), target, sizeof target - 1);
+            if (n > 0) open.push_back(std::to_string(fd) + " " + std::string(target, static_cast<size_t>(n)));
+        }
+        for (const std::string &o : open) {
+            EXPECT_EQ(o.find("zvhost."), std::string::npos) << o;
+            if (o.find("socket:") != std::string::npos) {
+                EXPECT_EQ(o.rfind("3 ", 0), 0u) << o; // its own pair only
+            }
+        }
+    }
+    for (pid_t k : helpers) kill(k, SIGKILL);
+    a.Type("G");
+    EXPECT_TRUE(a.ExpectClosed());
+    TelnetCaller b, c;
+    ASSERT_TRUE(b.Open(host.Port()));
+    logOn(b, "alice", "secret99");
+    ASSERT_TRUE(c.Open(host.Port()));
+    signUp(c, "bob", "bobpass1");
+    EXPECT_EQ(host.Stop(), 0);
 }
 
 } // namespace
