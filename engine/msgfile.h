@@ -1,8 +1,10 @@
 // msgfile.h - the message-and-option file object: numbered texts, options and printf-style output.
 //
-// The module implements it over the host's message calls and output buffer; the maintenance
-// program implements the same interface over its console. Every read of a file with the select
-// flag set first makes that file the current message file.
+// The shared core (engine/msgfile.cpp) opens, selects and reads the file over the host's message
+// calls and holds the variadic calls; where the text goes is each program's own: VPrf, VPrintf,
+// PrfMlt, PrintfMlt and PutChar are defined by the module over the host's output buffer
+// (engine/online/msgfile.cpp) and by the maintenance program over its console. Every read of a
+// file with the select flag set first makes that file the current message file.
 #pragma once
 
 #include <cstdarg>

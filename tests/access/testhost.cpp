@@ -31,23 +31,13 @@ void PutInGame(int chan, const PlayerRecord &player, const ShipRecord &ship)
 }
 
 // Printed text goes into gPrinted.
-MessageFile TextOut;
-
-MessageFile::MessageFile(int select) : SelectFlag(static_cast<int16_t>(select)) {}
-MessageFile::~MessageFile() {}
-void MessageFile::Printf(const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    VPrintf(fmt, ap);
-    va_end(ap);
-}
 void MessageFile::VPrintf(const char *fmt, va_list ap)
 {
     char text[4096];
     std::vsnprintf(text, sizeof text, fmt, ap);
     gPrinted += text;
 }
+void MessageFile::VPrf(int msgno, va_list ap) { VPrintf(GetMsgBlk(msgno), ap); }
 
 // Nothing waits and nobody is alerted, as in the maintenance program.
 void GameYield() {}

@@ -1,7 +1,6 @@
 // frame_standin.cpp - the frame's output and key input for these tests, without the host.
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 
 #include "engine/delivery.h"
@@ -10,24 +9,14 @@
 #include "host/hout.h"
 #include "tests/text/host_fake.h"
 
-MessageFile TextOut;
-
-MessageFile::MessageFile(int select) : SelectFlag(static_cast<int16_t>(select)) {}
-MessageFile::~MessageFile() {}
-
-void MessageFile::Printf(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    VPrintf(fmt, ap);
-    va_end(ap);
-}
-
 void MessageFile::VPrintf(const char *fmt, va_list ap) {
     if (!prfbuf || !prfptr) return;
     size_t room = static_cast<size_t>(prfbuf + PRFBUF_SIZE - 1 - prfptr);
     int n = std::vsnprintf(prfptr, room + 1, fmt, ap);
     if (n > 0) prfptr += static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
 }
+
+void MessageFile::VPrf(int msgno, va_list ap) { VPrintf(GetMsgBlk(msgno), ap); }
 
 void (*PendingYieldHook)() = nullptr;
 void GameYield() {
