@@ -20,7 +20,7 @@
 #include "engine/config.h"
 #include "engine/random.h"
 #include "engine/route.h"
-#include "tests/text/host_fake.h"
+#include "tests/support/host.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +96,7 @@ double Micros(F &&f) {
 }
 
 void BM_CoursePlot(benchmark::State &state) {
-    FakeChannels channels(1);
+    TestChannels channels(1);
     std::vector<double> plot, bare;
     size_t i = 0;
     long mismatches = 0;

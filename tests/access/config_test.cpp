@@ -18,7 +18,7 @@ std::string ConfigBytes(const Config &c) { return std::string(reinterpret_cast<c
 TEST(ReadConfig, AMissingFileStopsWithTheOpenText)
 {
     TestWorld world(false);
-    EXPECT_EXIT(ReadConfig(), testing::ExitedWithCode(kFatalStatus),
+    EXPECT_EXIT(ReadConfig(), testing::ExitedWithCode(kFatalStubStatus),
                 "ZV: UNABLE TO OPEN QRNZV.CFG!  Please check your manual on creating the universe!");
 }
 
@@ -26,7 +26,7 @@ TEST(ReadConfig, AShortFileStopsWithTheReadText)
 {
     TestWorld world(false);
     WriteBytes("QRNZV.CFG", ConfigBytes(TestWorld::MakeConfig()).substr(0, 175));
-    EXPECT_EXIT(ReadConfig(), testing::ExitedWithCode(kFatalStatus),
+    EXPECT_EXIT(ReadConfig(), testing::ExitedWithCode(kFatalStubStatus),
                 "ZV: UNABLE TO READ QRNZV.CFG!  Please check your manual on creating the universe!");
 }
 
@@ -116,7 +116,7 @@ TEST(WriteConfig, AFailedRewriteStopsAndLeavesTheOldFileIntact)
     Cfg.TriCronHiscore = 99;
     // The temporary file cannot be made: a directory holds its name.
     ASSERT_EQ(mkdir("QRNZV.CFG.tmp", 0700), 0);
-    EXPECT_EXIT(WriteConfig(), testing::ExitedWithCode(kFatalStatus), "ZV: UNABLE TO OPEN QRNZV.CFG!");
+    EXPECT_EXIT(WriteConfig(), testing::ExitedWithCode(kFatalStubStatus), "ZV: UNABLE TO OPEN QRNZV.CFG!");
     EXPECT_EQ(Slurp("QRNZV.CFG"), ConfigBytes(old));
 }
 

@@ -7,8 +7,8 @@
 #include "engine/btrieve.h"
 #include "engine/channel.h"
 #include "engine/config.h"
-#include "tests/access/testhost.h"
 #include "tests/access/world.h"
+#include "tests/support/host.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ protected:
         FerrengiFile.Open("QRNZVFER.DAT", FerrengiRecLen);
         SectorFile = std::fopen("QRNZVSEC.D8A", "rb+");
         ASSERT_NE(SectorFile, nullptr);
-        SetChannels(3);
-        gPrinted.clear();
+        ClearPrinted();
+        gAlerts.clear();
         gUserIdChecks.clear();
         gSaveNotes.clear();
     }
@@ -39,10 +39,11 @@ protected:
         ShipRecord s = FileShip(2);
         p.Credits = 4242.0;
         s.Fighters = 777;
-        PutInGame(1, p, s);
+        channels.PutInGame(1, p, s);
     }
 
     TestWorld world;
+    TestChannels channels{3, TestChannels::OutOfTheGame};
 };
 
 TEST_F(Access, LoadPlayerOfAPlayerInTheGameReturnsHisUnsavedChanges)
@@ -147,12 +148,9 @@ TEST_F(Access, SaveShipOfShipZeroIsRefusedWithItsTexts)
     ShipRecord s = GetShip(6);
     s.ShipID = 0;
     s.Fighters = 1;
-    testing::internal::CaptureStdout();
     EXPECT_EQ(SaveShip(&s, 1), 0);
-    std::string alert = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(gPrinted, "\r\x1b[1;5;31m** Trying to save ship #0! **\x1b[0m\x1b[0;32m\rPlease inform your Sysop!\r");
-    EXPECT_NE(alert.find("ZV BETA DEBUG"), std::string::npos) << alert;
-    EXPECT_NE(alert.find("Attempted to save ship #0 from: 0000:0000"), std::string::npos) << alert;
+    EXPECT_EQ(Printed(), "\r\x1b[1;5;31m** Trying to save ship #0! **\x1b[0m\x1b[0;32m\rPlease inform your Sysop!\r");
+    EXPECT_EQ(gAlerts, std::vector<std::string>{"ZV BETA DEBUG|Attempted to save ship #0 from: 0000:0000"});
     EXPECT_EQ(FileShip(6).Fighters, 600);
 }
 
@@ -270,7 +268,7 @@ TEST_F(Access, MissingRecordsAreFatalWithTheirTexts)
         {[] { SaveAlien(reinterpret_cast<AlienRecord *>(AlienFile.Buffer())); }, "ZV: CAN'T UPDATE SCRATCH ALIEN!"},
         {[] { SaveFerrengi(nullptr); }, "ZV: CAN'T UPDATE SCRATCH FERRENGI!"},
     };
-    for (const Case &c : cases) EXPECT_EXIT(c.op(), testing::ExitedWithCode(kFatalStatus), c.text) << c.text;
+    for (const Case &c : cases) EXPECT_EXIT(c.op(), testing::ExitedWithCode(kFatalStubStatus), c.text) << c.text;
 }
 
 TEST_F(Access, SectorNIsReadFromItsPlaceInTheFile)
@@ -281,8 +279,8 @@ TEST_F(Access, SectorNIsReadFromItsPlaceInTheFile)
         EXPECT_EQ(s.Number, n);
         EXPECT_EQ(s.Fighters, n);
     }
-    EXPECT_EXIT(GetSector(0), testing::ExitedWithCode(kFatalStatus), "ZV: CAN'T READ SECTOR #0! \\(@0000:0000\\)");
-    EXPECT_EXIT(GetSector(TestWorld::Sectors + 1), testing::ExitedWithCode(kFatalStatus),
+    EXPECT_EXIT(GetSector(0), testing::ExitedWithCode(kFatalStubStatus), "ZV: CAN'T READ SECTOR #0! \\(@0000:0000\\)");
+    EXPECT_EXIT(GetSector(TestWorld::Sectors + 1), testing::ExitedWithCode(kFatalStubStatus),
                 "ZV: CAN'T READ SECTOR #41!");
 }
 
@@ -303,7 +301,7 @@ TEST_F(Access, WriteSectorRefusesANumberOutsideTheUniverse)
         SectorRecord s = GetSector(3);
         s.Number = static_cast<uint16_t>(bad);
         s.Fighters = -1;
-        EXPECT_EXIT(WriteSector(&s, 0), testing::ExitedWithCode(kFatalStatus),
+        EXPECT_EXIT(WriteSector(&s, 0), testing::ExitedWithCode(kFatalStubStatus),
                     "ZV: CAN'T WRITE TO SECTOR #" + std::to_string(bad) + "!");
     }
     std::string file = Slurp("QRNZVSEC.D8A");
@@ -327,7 +325,7 @@ TEST_F(Access, OwnerNameReadsTheFileNotTheLiveCopy)
 {
     PlayerRecord p = FilePlayer(2);
     std::strcpy(p.GameName, "Renamed Live");
-    PutInGame(1, p, FileShip(2));
+    channels.PutInGame(1, p, FileShip(2));
     EXPECT_STREQ(OwnerName(2), "Trader 2");
 }
 
@@ -336,7 +334,7 @@ TEST(ScratchRing, ARequestUpToTheRingLessOneByteSucceeds)
     char *p = ScratchAlloc(8190);   // n + 1 = 8191
     ASSERT_NE(p, nullptr);
     std::memset(p, 'x', 8191);
-    EXPECT_EXIT(ScratchAlloc(8191), testing::ExitedWithCode(kFatalStatus),
+    EXPECT_EXIT(ScratchAlloc(8191), testing::ExitedWithCode(kFatalStubStatus),
                 "ZV: CAN'T ALLOCATE HUGE SCRATCH BUFFER: 8191 BYTES!");
 }
 

@@ -14,8 +14,8 @@
 #include "engine/startup.h"
 #include "host/htime.h"
 #include "host/huser.h"
-#include "tests/access/testhost.h"
 #include "tests/access/world.h"
+#include "tests/support/host.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(InitCommon, OpensTheWorldAndSetsUpEveryChannel)
     c.Creation = static_cast<int16_t>(datofc(cofdat(today()) - 12));
     c.DaysToFill = 0;
     world.WriteConfigFile(c);
-    nterms = 3;
+    TestChannels channels(3, TestChannels::OutOfTheGame);
     InitCommon(0);
 
     EXPECT_EQ(Cfg.GameAge, 12);
@@ -66,6 +66,7 @@ TEST(InitCommon, OpensTheWorldAndSetsUpEveryChannel)
 TEST(InitCommon, TheMaintenanceProgramLeavesOptionElevenOut)
 {
     TestWorld world;
+    TestChannels channel(1, TestChannels::OutOfTheGame);   // the maintenance program's one channel
     Options = GameOptions{};
     Options.MaxInGame = 7;
     InitCommon(1);
@@ -111,7 +112,7 @@ TEST(InitCommon, TheStartStopsOnAWorldItCannotUse)
     for (const Case &c : cases) {
         TestWorld world;
         c.spoil(world);
-        EXPECT_EXIT(InitCommon(0), testing::ExitedWithCode(kFatalStatus), c.text) << c.name;
+        EXPECT_EXIT(InitCommon(0), testing::ExitedWithCode(kFatalStubStatus), c.text) << c.name;
     }
 }
 

@@ -6,10 +6,8 @@
 
 #include "engine/configrec.h"
 #include "engine/records.h"
+#include "tests/support/fatal.h"     // kFatalStubStatus: catastro()'s exit status
 #include "tests/support/support.h"   // Slurp, WriteBytes
-
-// catastro() ends a test process with this status (the offline library's).
-constexpr int kFatalStatus = 1;
 
 // A fresh directory that becomes the working directory; removed afterwards.
 class TestWorld {

@@ -7,7 +7,7 @@
 
 #include "engine/config.h"
 #include "engine/prompts.h"
-#include "tests/text/host_fake.h"
+#include "tests/support/host.h"
 
 namespace {
 
@@ -15,56 +15,54 @@ uint16_t Time(int h, int m, int s) { return static_cast<uint16_t>((h << 11) | (m
 
 class Prompts : public ::testing::Test {
 protected:
-    FakeChannels channels{1};
+    TestChannels channels{1};
     void SetUp() override {
         Cfg = Config{};
         Cfg.Sectors = 999;
-        FakeNow = Time(12, 0, 0);
+        FixTime(Time(12, 0, 0));
     }
-    static void Keys(const std::string &k) { PendingScriptKeys(k.data(), static_cast<unsigned>(k.size())); }
-    std::string Out() { return channels.Output(); }
 };
 
 TEST_F(Prompts, InputLineKeepsSizeMinusOne) {
     char buf[5];
-    Keys("abcde\r");
+    ScriptKeys("abcde\r");
     EXPECT_EQ(InputLine(buf, sizeof buf, 0), 0);
     EXPECT_STREQ(buf, "abcd");
-    EXPECT_EQ(Out(), "abcd\x1b[0m\r");  // the fifth key is not echoed
+    EXPECT_EQ(Printed(), "abcd\x1b[0m\r");  // the fifth key is not echoed
 }
 
 TEST_F(Prompts, InputLineEditing) {
     char buf[20];
-    Keys(std::string("ab\bc~d") + "\x01" + "\xC8" + "e\n");
+    ScriptKeys(std::string("ab\bc~d") + "\x01" + "\xC8" + "e\n");
     InputLine(buf, sizeof buf, 1);
     EXPECT_STREQ(buf, "AC DE");
-    EXPECT_EQ(Out(), "AB\b \bC DE\x1b[0m\r");
-    channels.Clear();
-    Keys("xyz\x18q\r");
+    EXPECT_EQ(Printed(), "AB\b \bC DE\x1b[0m\r");
+    ClearPrinted();
+    ScriptKeys("xyz\x18q\r");
     InputLine(buf, sizeof buf, 0);
     EXPECT_STREQ(buf, "q");
-    EXPECT_EQ(Out(), "xyz\b \b\b \b\b \bq\x1b[0m\r");
-    channels.Clear();
-    Keys("\b\b\r");  // backspace on an empty line prints nothing
+    EXPECT_EQ(Printed(), "xyz\b \b\b \b\b \bq\x1b[0m\r");
+    ClearPrinted();
+    ScriptKeys("\b\b\r");  // backspace on an empty line prints nothing
     InputLine(buf, sizeof buf, 0);
-    EXPECT_EQ(Out(), "\x1b[0m\r");
+    EXPECT_EQ(Printed(), "\x1b[0m\r");
 }
 
 TEST_F(Prompts, InterruptingDeliveryEndsTheLineEmpty) {
     char buf[20];
     AtPrompt[0] = 1;
-    Keys("\xEB");
+    ScriptKeys("\xEB");
     EXPECT_EQ(InputLine(buf, sizeof buf, 0), KeyInterrupted);
     EXPECT_STREQ(buf, "");
-    EXPECT_EQ(Out(), "");
+    EXPECT_EQ(Printed(), "");
     // Once a key was typed the prompt is no longer interruptible: a later 235 is no key.
-    Keys("a\xEB" "b\r");
+    ScriptKeys("a\xEB" "b\r");
     EXPECT_EQ(InputLine(buf, sizeof buf, 0), 0);
     EXPECT_STREQ(buf, "ab");
     EXPECT_EQ(AtPrompt[0], 0);
     // A numeric prompt interrupted reads as no number.
     AtPrompt[0] = 1;
-    Keys("\xEB");
+    ScriptKeys("\xEB");
     double d = 7;
     EXPECT_EQ(InputDouble(&d), 0);
     EXPECT_EQ(d, 0);
@@ -92,45 +90,45 @@ TEST_F(Prompts, NumbersParsedInSixtyFourBits) {
     };
     for (auto &c : cases) {
         double d = -1;
-        Keys(c.typed);
+        ScriptKeys(c.typed);
         EXPECT_EQ(InputDouble(&d), c.ok) << c.typed;
         EXPECT_EQ(d, c.d) << c.typed;
         int32_t l = -1;
-        Keys(c.typed);
+        ScriptKeys(c.typed);
         EXPECT_EQ(InputLong(&l), c.ok) << c.typed;
         EXPECT_EQ(l, c.l) << c.typed;
         int16_t s = -1;
-        Keys(c.typed);
+        ScriptKeys(c.typed);
         EXPECT_EQ(InputShort(&s), c.ok) << c.typed;
         EXPECT_EQ(s, c.s) << c.typed;
     }
 }
 
 TEST_F(Prompts, YesNo) {
-    Keys("y");
+    ScriptKeys("y");
     EXPECT_EQ(GetYesNo(), 1);
-    EXPECT_EQ(Out(), "\x1b[1;36mYes\r");
-    channels.Clear();
-    Keys("x\r");
+    EXPECT_EQ(Printed(), "\x1b[1;36mYes\r");
+    ClearPrinted();
+    ScriptKeys("x\r");
     EXPECT_EQ(GetYesNo(), 0);
-    EXPECT_EQ(Out(), "\x1b[1;36mNo\r");
-    channels.Clear();
-    Keys("qn");
+    EXPECT_EQ(Printed(), "\x1b[1;36mNo\r");
+    ClearPrinted();
+    ScriptKeys("qn");
     EXPECT_EQ(GetYesNo(), 0);
-    EXPECT_EQ(Out(), "\x1b[1;36mNo\r");
+    EXPECT_EQ(Printed(), "\x1b[1;36mNo\r");
 }
 
 TEST_F(Prompts, KeyFromSet) {
-    Keys("zb");
+    ScriptKeys("zb");
     EXPECT_EQ(GetKeyFrom("ABC", 1, 1), 'B');
-    EXPECT_EQ(Out(), "B\r");
-    channels.Clear();
-    Keys("c");
+    EXPECT_EQ(Printed(), "B\r");
+    ClearPrinted();
+    ScriptKeys("c");
     EXPECT_EQ(GetKeyFrom("ABC", 0, 0), 'C');
-    EXPECT_EQ(Out(), "");
-    Keys("\xEB");
+    EXPECT_EQ(Printed(), "");
+    ScriptKeys("\xEB");
     EXPECT_EQ(GetKeyFrom("AB\xEB", 1, 1), KeyInterrupted);
-    EXPECT_EQ(Out(), "");
+    EXPECT_EQ(Printed(), "");
 }
 
 TEST_F(Prompts, SectorNumberLengthFollowsTheUniverse) {
@@ -156,11 +154,11 @@ TEST_F(Prompts, SectorNumberLengthFollowsTheUniverse) {
     };
     for (auto &c : cases) {
         Cfg.Sectors = static_cast<uint16_t>(c.sectors);
-        channels.Clear();
-        Keys(c.typed);
+        ClearPrinted();
+        ScriptKeys(c.typed);
         InputSectorOrCommand(buf);
         EXPECT_STREQ(buf, c.result) << c.typed;
-        EXPECT_EQ(Out(), c.shown) << c.typed;
+        EXPECT_EQ(Printed(), c.shown) << c.typed;
     }
 }
 
@@ -168,35 +166,35 @@ TEST_F(Prompts, MainPromptTakesAnInterruptionAsACommand) {
     char buf[8];
     channels.Scratch(0).FlagsC |= NonStop;
     AtPrompt[0] = 1;
-    Keys("\xEB");
+    ScriptKeys("\xEB");
     InputSectorOrCommand(buf);
     EXPECT_EQ(static_cast<uint8_t>(buf[0]), KeyInterrupted);
     EXPECT_EQ(buf[1], '\0');
-    EXPECT_EQ(Out(), "");
+    EXPECT_EQ(Printed(), "");
     EXPECT_EQ(AtPrompt[0], 0);
     EXPECT_EQ(channels.Scratch(0).FlagsC & NonStop, 0);
 }
 
 TEST_F(Prompts, PauseGoesOnAtSpaceEnterOrN) {
-    Keys("x ");
+    ScriptKeys("x ");
     PausePrompt();
-    EXPECT_EQ(Out(), "\x1b[0;35m[Pause]\b \b\b \b\b \b\b \b\b \b\b \b\b \b");
-    channels.Clear();
-    Keys("n");
+    EXPECT_EQ(Printed(), "\x1b[0;35m[Pause]\b \b\b \b\b \b\b \b\b \b\b \b\b \b");
+    ClearPrinted();
+    ScriptKeys("n");
     PausePrompt();
     EXPECT_NE(channels.Scratch(0).FlagsC & NonStop, 0);
-    channels.Clear();
+    ClearPrinted();
     PausePrompt();  // NonStop: skipped
-    EXPECT_EQ(Out(), "");
+    EXPECT_EQ(Printed(), "");
 }
 
 TEST_F(Prompts, PauseNearMidnightEndsItsFirstWaitAtTheFirstKey) {
-    FakeNow = Time(23, 59, 54);  // the deadline wraps to 00:00:04
-    Keys("xq\r");
+    FixTime(Time(23, 59, 54));  // the deadline wraps to 00:00:04
+    ScriptKeys("xq\r");
     PausePrompt();
     std::string erase;
     for (int i = 0; i < 44; ++i) erase += "\b \b";
-    EXPECT_EQ(Out(), "\x1b[0;35m[Pause]\x1b[0;35m - \x1b[1;35m[Press Space or Enter to continue]" + erase + "\x1b[0m");
+    EXPECT_EQ(Printed(), "\x1b[0;35m[Pause]\x1b[0;35m - \x1b[1;35m[Press Space or Enter to continue]" + erase + "\x1b[0m");
 }
 
 }  // namespace

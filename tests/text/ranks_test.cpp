@@ -11,20 +11,20 @@
 
 #include "engine/logs.h"
 #include "engine/ranks.h"
-#include "tests/text/host_fake.h"
+#include "tests/support/host.h"
+#include "tests/support/support.h"   // Has
 
 namespace {
 
 class Ranks : public ::testing::Test {
 protected:
-    FakeChannels channels{2};
+    TestChannels channels{2};
     PlayerRecord &me = channels.Player(0);      // player 1, channel 0 (current)
     PlayerRecord &other = channels.Player(1);   // player 2, in the game on channel 1
     void SetUp() override {
         FillRankThresholds();
-        FakeLastAlert.clear();
+        gAlerts.clear();
     }
-    bool Printed(const std::string &s) { return channels.Output().find(s) != std::string::npos; }
 };
 
 TEST(RankTable, ThresholdsAndLevels) {
@@ -78,43 +78,44 @@ TEST_F(Ranks, AwardAtTheCapIsRefusedAndNotAnnounced) {
     me.Experience = 4400000;
     AddExperience(1, 100000, 1);
     EXPECT_EQ(me.Experience, 4400000);
-    EXPECT_EQ(channels.Output(), "\rYou have already achieved the highest rank!\r");
-    channels.Clear();
+    EXPECT_EQ(Printed(), "\rYou have already achieved the highest rank!\r");
+    ClearPrinted();
     AddExperience(1, 99999, 1);
     EXPECT_EQ(me.Experience, 4499999);
-    EXPECT_EQ(channels.Output(), "\x1b[0;32myou receive \x1b[1;33m99999\x1b[0;32m experience point(s).\r");
+    EXPECT_EQ(Printed(), "\x1b[0;32myou receive \x1b[1;33m99999\x1b[0;32m experience point(s).\r");
 }
 
 TEST_F(Ranks, PromotionAndDemotion) {
     me.Experience = 1;
     AddExperience(1, 1, 1);
     EXPECT_EQ(me.Experience, 2);
-    EXPECT_TRUE(Printed("\x1b[1;5;31mYou have been promoted to Private!\x1b[0m\r"));
-    channels.Clear();
+    EXPECT_TRUE(Has(Printed(), "\x1b[1;5;31mYou have been promoted to Private!\x1b[0m\r"));
+    ClearPrinted();
     me.Experience = 100;
     me.Alignment = -5;
     AddExperience(1, -500, 1);
     EXPECT_EQ(me.Experience, 0);
-    EXPECT_EQ(channels.Output(), "\x1b[0;32myou LOSE \x1b[1;33m500\x1b[0;32m experience point(s).\r"
+    EXPECT_EQ(Printed(), "\x1b[0;32myou LOSE \x1b[1;33m500\x1b[0;32m experience point(s).\r"
                                  "\x1b[1;36mYou have been demoted to Annoyance!\x1b[0m\r");
-    channels.Clear();
+    ClearPrinted();
     AddExperience(1, 1, 0);  // quiet
     EXPECT_EQ(me.Experience, 1);
-    EXPECT_EQ(channels.Output(), "");
+    EXPECT_EQ(Printed(), "");
 }
 
 TEST_F(Ranks, ZeroAndPlayerZero) {
     AddExperience(1, 0, 1);
-    EXPECT_EQ(channels.Output(), "\x1b[0;32m(Attempted to grant zero exp!  Bug!)\r");
-    channels.Clear();
+    EXPECT_EQ(Printed(), "\x1b[0;32m(Attempted to grant zero exp!  Bug!)\r");
+    ClearPrinted();
     AddAlignment(1, 0, 1, 0);
-    EXPECT_EQ(channels.Output(), "\x1b[0;32m(Attempted to grant zero align!  Bug!)\r");
-    channels.Clear();
+    EXPECT_EQ(Printed(), "\x1b[0;32m(Attempted to grant zero align!  Bug!)\r");
+    ClearPrinted();
     AddExperience(0, 50, 1);
-    EXPECT_EQ(FakeLastAlert, "ZV: EXPERIENCE CONFUSION|ATTEMPT TO GIVE PLAYER 0 EXP!  CALL VARNO!");
     AddAlignment(0, 50, 1, 0);
-    EXPECT_EQ(FakeLastAlert, "ZV: ALIGNMENT CONFUSION|ATTEMPT TO CHANGE PLAYER 0 ALIGNMENT!  CALL VARNO!");
-    EXPECT_EQ(channels.Output(), "");
+    EXPECT_EQ(gAlerts, (std::vector<std::string>{
+                           "ZV: EXPERIENCE CONFUSION|ATTEMPT TO GIVE PLAYER 0 EXP!  CALL VARNO!",
+                           "ZV: ALIGNMENT CONFUSION|ATTEMPT TO CHANGE PLAYER 0 ALIGNMENT!  CALL VARNO!"}));
+    EXPECT_EQ(Printed(), "");
     EXPECT_EQ(me.Experience, 0);
 }
 
@@ -126,15 +127,15 @@ TEST_F(Ranks, AnotherPlayersChangeIsQuietAndLandsInHisLiveCopy) {
     EXPECT_EQ(other.Alignment, -100);
     EXPECT_EQ(other.GoodCount, 0);   // no reward for a player not current
     EXPECT_EQ(other.GoodBounty, 0);
-    EXPECT_EQ(channels.Output(), "");
+    EXPECT_EQ(Printed(), "");
 }
 
 TEST_F(Ranks, AlignmentTextsAndLimits) {
     AddAlignment(1, 25, 1, 1);
-    EXPECT_EQ(channels.Output(), "\x1b[0;32mand \x1b[0;32mYour alignment went up by \x1b[1;33m25\x1b[0;32m point(s).\r");
-    channels.Clear();
+    EXPECT_EQ(Printed(), "\x1b[0;32mand \x1b[0;32mYour alignment went up by \x1b[1;33m25\x1b[0;32m point(s).\r");
+    ClearPrinted();
     AddAlignment(1, -5, 1, 0);
-    EXPECT_EQ(channels.Output(), "\x1b[0;32mYour alignment went down by \x1b[1;33m5\x1b[0;32m point(s).\r");
+    EXPECT_EQ(Printed(), "\x1b[0;32mYour alignment went down by \x1b[1;33m5\x1b[0;32m point(s).\r");
     me.Alignment = 4400000;
     AddAlignment(1, 200000, 0, 0);
     EXPECT_EQ(me.Alignment, 4500000);

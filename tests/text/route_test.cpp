@@ -9,13 +9,13 @@
 
 #include "engine/config.h"
 #include "engine/route.h"
-#include "tests/text/host_fake.h"
+#include "tests/support/host.h"
 
 namespace {
 
 class Route : public ::testing::Test {
 protected:
-    FakeChannels channels{2};
+    TestChannels channels{2};
 
     void SetUp() override {
         Cfg = Config{};
@@ -24,9 +24,9 @@ protected:
         std::memset(SectorMap, 0, sizeof SectorMap);
         NavLock = NoChannel;
         RouteLevelsPerYield = 10;
-        PendingYieldHook = nullptr;
+        YieldHook = nullptr;
     }
-    void TearDown() override { PendingYieldHook = nullptr; }
+    void TearDown() override { YieldHook = nullptr; }
 
     static void Warps(uint16_t s, std::initializer_list<uint16_t> to) {
         SectorRecord rec{};
@@ -121,7 +121,7 @@ TEST_F(Route, DepthCappedAtTheCourseSlots) {
     EXPECT_EQ(std::memcmp(&other, &untouched, sizeof other), 0);
     // The refusal names the depth actually searched.
     CalcRoute(1, 55, 1, nullptr);
-    EXPECT_NE(channels.Output().find("No route within 53 warps from sector \x1b[1;33m1"), std::string::npos);
+    EXPECT_NE(Printed().find("No route within 53 warps from sector \x1b[1;33m1"), std::string::npos);
 }
 
 TEST_F(Route, AvoidedSectorsAreReachedButNeverCrossed) {
@@ -148,9 +148,9 @@ TEST_F(Route, VerboseFailureOffersToClearTheAvoids) {
     PlayerRecord &me = channels.Player(0);
     me.Avoided[0] = 0x02;  // sector 2
     me.Avoided[100] = 0xFF;
-    PendingScriptKeys("y", 1);
+    ScriptKeys("y");
     EXPECT_EQ(CalcRoute(1, 4, 1, me.Avoided), 0);
-    std::string out = channels.Output();
+    std::string out = Printed();
     EXPECT_NE(out.find("Interlink established with Federation Navigation system...\r"), std::string::npos);
     EXPECT_NE(out.find("Transmission complete, ready for warp calculations.\r"), std::string::npos);
     EXPECT_NE(out.find("\r\x1b[0;32m*** \x1b[1;5;31mError\x1b[0;32m - No route within 30 warps from sector "
@@ -169,7 +169,7 @@ TEST_F(Route, VerboseFailureAnsweredNoKeepsTheAvoids) {
     Chain(1, 4);
     PlayerRecord &me = channels.Player(0);
     me.Avoided[0] = 0x02;
-    PendingScriptKeys("\r", 1);
+    ScriptKeys("\r");
     EXPECT_EQ(CalcRoute(1, 4, 1, me.Avoided), 0);
     EXPECT_EQ(me.Avoided[0], 0x02);
     EXPECT_EQ(channels.Scratch(0).Course[1], 0);
@@ -179,7 +179,7 @@ TEST_F(Route, TerseModeDropsTheNavigationTexts) {
     Chain(1, 4);
     channels.Scratch(0).FlagsB |= Terse;
     EXPECT_EQ(CalcRoute(1, 4, 1, nullptr), 3);
-    EXPECT_EQ(channels.Output(), "");
+    EXPECT_EQ(Printed(), "");
 }
 
 TEST_F(Route, FromAndToOutsideTheUniverseFindNothing) {
@@ -229,7 +229,7 @@ TEST_F(Route, LoadSectorMapReadsTheFileAndDropsBadWarps) {
 }
 
 TEST(RouteDeath, ShortSectorFileStopsTheHost) {
-    FakeChannels channels(1);
+    TestChannels channels(1);
     Cfg = Config{};
     Cfg.Sectors = 3;
     FILE *f = std::tmpfile();
@@ -245,7 +245,7 @@ TEST_F(Route, SearchYieldsEveryOptionLevels) {
     int yields = 0;
     static int *counter;
     counter = &yields;
-    PendingYieldHook = [] { ++*counter; };
+    YieldHook = [] { ++*counter; };
     RouteLevelsPerYield = 2;
     EXPECT_EQ(CalcRoute(1, 8, 0, nullptr), 7);  // levels 1..7: yields at 2, 4, 6
     EXPECT_EQ(yields, 3);
@@ -270,7 +270,7 @@ TEST_F(Route, WaitsWhileAnotherChannelHoldsTheLock) {
     NavLock = 1;  // channel 1 is in the middle of a search
     static int waits;
     waits = 0;
-    PendingYieldHook = [] {
+    YieldHook = [] {
         if (++waits == 3) NavLock = NoChannel;  // its search ends
     };
     EXPECT_EQ(CalcRoute(1, 6, 0, nullptr), 5);
@@ -283,7 +283,7 @@ TEST_F(Route, LockHeldByTheSearcherWhileItYields) {
     RouteLevelsPerYield = 1;
     static std::vector<uint16_t> seen;
     seen.clear();
-    PendingYieldHook = [] { seen.push_back(NavLock); };
+    YieldHook = [] { seen.push_back(NavLock); };
     EXPECT_EQ(CalcRoute(1, 5, 0, nullptr), 4);
     EXPECT_EQ(seen, (std::vector<uint16_t>{0, 0, 0, 0}));
     ReleaseNavLock(1);

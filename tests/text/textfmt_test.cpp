@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/textfmt.h"
-#include "tests/text/host_fake.h"
+#include "tests/support/host.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(Dates, FormatsAndGameDates) {
     EXPECT_STREQ(FormatDate(Date(2000, 1, 2)), "01/02/00");
     EXPECT_EQ(ToGameDate(Date(2024, 3, 5)), static_cast<uint32_t>(Date(2036, 3, 5)));
     EXPECT_STREQ(FormatDate(ToGameDate(Date(2024, 3, 5))), "03/05/36");
-    FakeToday = Date(2025, 6, 30);
+    FixDate(Date(2025, 6, 30));
     EXPECT_EQ(GameToday(), static_cast<uint32_t>(Date(2025, 6, 30)) + 6144u);
     EXPECT_STREQ(FormatDate(GameToday()), "06/30/37");
     // A game date past 2107 no longer fits 16 bits and still reads right.
@@ -126,7 +126,7 @@ TEST(Times, AddSecondsRollsOver) {
         {Time(10, 0, 20), 0, Time(10, 0, 20)},  {Time(10, 0, 0), 59, Time(10, 0, 58)},
     };
     for (auto &c : cases) EXPECT_EQ(AddSecondsToTime(c.t, c.s), c.out) << FormatTime12(c.t) << " + " << c.s;
-    FakeNow = Time(1, 2, 4);
+    FixTime(Time(1, 2, 4));
     EXPECT_EQ(SecondsOfDay(), 3600 + 120 + 4);
 }
 

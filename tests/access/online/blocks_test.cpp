@@ -9,15 +9,15 @@
 #include "engine/debughooks.h"
 #include "engine/startup.h"
 #include "host/huser.h"
-#include "tests/access/online/fakehost.h"
 #include "tests/access/world.h"
+#include "tests/support/host.h"
 
 namespace {
 
 TEST(UserBlocks, EachChannelIsBoundToItsHostArea)
 {
     TestWorld world;
-    FakeChannels(4);
+    TestChannels channels(4, TestChannels::OutOfTheGame);
     InitCommon(0);
     SetupUserPointers();
     for (int ch = 0; ch < 4; ++ch) {
@@ -25,19 +25,19 @@ TEST(UserBlocks, EachChannelIsBoundToItsHostArea)
         EXPECT_EQ(pUsers[ch]->Player.GameID, 0);
     }
     // The area is declared whole, tail padding included.
-    FakeReuseArea(3);
+    channels.ReuseArea(3);
     EXPECT_EQ(reinterpret_cast<unsigned char *>(pUsers[3])[sizeof(UserGameBlock) - 1], 0xEE);
 }
 
 TEST(UserBlocks, AggressiveModeGivesEveryChannelABlockOfItsOwn)
 {
     TestWorld world;
-    FakeChannels(2);
+    TestChannels channels(2, TestChannels::OutOfTheGame);
     Aggressive = 1;
     InitCommon(0);
     SetupUserPointers();
     pUsers[1]->Player.GameID = 9;
-    FakeReuseArea(1);
+    channels.ReuseArea(1);
     EXPECT_NE(reinterpret_cast<char *>(pUsers[1]), vdaoff(1));
     EXPECT_EQ(pUsers[1]->Player.GameID, 9);
     EXPECT_EQ(pUsers[0]->Ship.ShipID, 0);

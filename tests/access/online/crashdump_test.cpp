@@ -9,12 +9,13 @@
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/logs.h"
+#include "engine/msgfile.h"
 #include "engine/online/module.h"
 #include "engine/startup.h"
 #include "host/hinput.h"
 #include "host/huser.h"
-#include "tests/access/online/fakehost.h"
 #include "tests/access/world.h"
+#include "tests/support/host.h"
 
 namespace {
 
@@ -28,13 +29,12 @@ class Module : public testing::Test {
 protected:
     void SetUp() override
     {
-        FakeChannels(3);
         InitCommon(0);
         SetupUserPointers();
         ModuleState = kState;
-        FakeUser(0, kState, "User2");
-        FakeUser(1, kState, "Spock");
-        FakeUser(2, 5, "Elsewhere");
+        channels.SetUser(0, kState, "User2");
+        channels.SetUser(1, kState, "Spock");
+        channels.SetUser(2, 5, "Elsewhere");
         PlayerRecord p;
         LoadPlayer(2, &p);
         pUsers[0]->Player = p;
@@ -52,13 +52,15 @@ protected:
     static std::string Dump() { return Slurp("ZVCRASH.TXT"); }
 
     TestWorld world;
+    TestChannels channels{3, TestChannels::OutOfTheGame};
 };
 
 TEST_F(Module, TheDumpShowsTheHeaderSettingsAndEveryChannelInTheModule)
 {
     char refused[] = "/P";
     Options.RefusedGlobals[0] = refused;
-    FakeOutput("Last words\r");
+    ClearPrinted();
+    TextOut.Printf("%s", "Last words\r");
     for (int i = 0; i < CommandTrackKeys; ++i) CommandTrack[0].Keys[i] = static_cast<uint8_t>(i < 26 ? 'A' + i : 0);
     CommandTrack[0].Keys[26] = ' ';
     CommandTrack[0].Last = 5;
@@ -101,7 +103,8 @@ TEST_F(Module, NoGamePasswordReachesTheDump)
 {
     std::strcpy(pUsers[0]->Ship.PW, "HULLPASS");
     std::strcpy(Cfg.UGPassword, "SECRETWORD");
-    FakeOutput("Your ship's password is HULLPASS.\rThe door opens to SECRETWORD.\r");
+    ClearPrinted();
+    TextOut.Printf("%s", "Your ship's password is HULLPASS.\rThe door opens to SECRETWORD.\r");
     WriteCrashDump(0, -1);
     std::string dump = Dump();
     EXPECT_EQ(dump.find("HULLPASS"), std::string::npos) << dump;
@@ -130,7 +133,7 @@ TEST_F(Module, WithOptionFourteenNoTheAllowedGlobalsAreListed)
 
 TEST_F(Module, AFatalRecordErrorWritesTheDumpFirst)
 {
-    EXPECT_EXIT(GetPort(99), testing::ExitedWithCode(kFatalStatus), "ZV: UNABLE TO READ PORT #99!");
+    EXPECT_EXIT(GetPort(99), testing::ExitedWithCode(kFatalStubStatus), "ZV: UNABLE TO READ PORT #99!");
     EXPECT_NE(Dump().find("level: 0/-1\n"), std::string::npos);
     EXPECT_NE(Dump().find("====== #0: User2 in game"), std::string::npos);
 }
@@ -138,19 +141,17 @@ TEST_F(Module, AFatalRecordErrorWritesTheDumpFirst)
 TEST_F(Module, ALostPlayerNumberIsRestoredAndReportedOncePerRun)
 {
     pUsers[0]->Player.GameID = 0;
-    testing::internal::CaptureStdout();
+    gAlerts.clear();
     CheckContexts(200);
-    std::string alerts = testing::internal::GetCapturedStdout();
     EXPECT_EQ(pUsers[0]->Player.GameID, 2);
-    EXPECT_NE(alerts.find("ZV: DETECTED REFERENCE FAILURE!"), std::string::npos) << alerts;
-    EXPECT_NE(alerts.find("Wrote to file: ZVCRASH.TXT, User: 0"), std::string::npos) << alerts;
+    EXPECT_EQ(gAlerts, std::vector<std::string>{"ZV: DETECTED REFERENCE FAILURE!|Wrote to file: ZVCRASH.TXT, User: 0"});
     EXPECT_NE(Dump().find("level: 200/0\n"), std::string::npos);
 
     // The second failure of the run is repaired without a dump or an alert.
     pUsers[0]->Player.GameID = 0;
-    testing::internal::CaptureStdout();
+    gAlerts.clear();
     CheckContexts(201);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(gAlerts.empty());
     EXPECT_EQ(pUsers[0]->Player.GameID, 2);
     EXPECT_EQ(Dump().find("level: 201"), std::string::npos);
 }
@@ -168,13 +169,11 @@ TEST_F(Module, ALivePlayerWhoseUserIdNoLongerMatchesIsRepairedAndReported)
     PlayerRecord p = pUsers[0]->Player;
     std::strcpy(p.UserID, "Impostor");
     p.TurnsLeft = 31;
-    testing::internal::CaptureStdout();
+    gAlerts.clear();
     EXPECT_EQ(SavePlayer(&p, 1), 1);
-    std::string alerts = testing::internal::GetCapturedStdout();
     EXPECT_STREQ(pUsers[0]->Player.UserID, "User2");
     EXPECT_EQ(pUsers[0]->Player.TurnsLeft, 31);
-    EXPECT_NE(alerts.find("ZV: DETECTED MISSING USERID"), std::string::npos) << alerts;
-    EXPECT_NE(alerts.find("Generated report file: ZVCRASH.TXT"), std::string::npos) << alerts;
+    EXPECT_EQ(gAlerts, std::vector<std::string>{"ZV: DETECTED MISSING USERID|Generated report file: ZVCRASH.TXT"});
     EXPECT_NE(Dump().find("level: 888/0\n"), std::string::npos);
     // The file gets the repaired record.
     PlayerRecord stored;
