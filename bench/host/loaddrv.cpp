@@ -10,13 +10,22 @@
 // Targets: p99 under 2 ms; idle CPU under 1% of a core.
 //
 //   zvloaddrv --game [--callers 250] [--samples 2000] [--idle-seconds 10] [--sectors 1000]
+//                    [--move-delay NORMAL|DOUBLE|HALF|NONE] [--spread yes|no] [--warp-rounds 8]
+//                    [--host-cpus LIST]
 //
-// plays the game instead: it makes a world with qrnzvnew, starts zvhost with the game module,
-// and each caller signs up, enters with `Z T` and makes a trader (so all of them stand in sector
-// 1). It measures the round trip of `D` (the sector redrawn, to the prompt) of one caller alone,
-// then of one caller at a time with the others at their prompts, the host's CPU per round trip in
-// both, every caller pressing `D` at once, and the host's CPU while every caller waits out the
-// move delay of a warp.
+// plays the game instead: it makes a world with qrnzvnew (the shipped options but for the move
+// delay), starts zvhost with the game module, and each caller signs up, enters with `Z T` and
+// makes a trader (so all of them stand in sector 1). It measures the round trip of `D` (the
+// sector redrawn, to the prompt) of one caller alone, then of one caller at a time with the
+// others at their prompts in the sector, every caller pressing `D` at once, and (without a move
+// delay) one trader at a time warping out of the crowded sector and back. With a move delay,
+// every trader warps to a neighbour and the host's CPU is taken while they wait. With --spread
+// (the default) each trader then goes to a sector of his own, warp by warp over safe sectors
+// read from the world's sector file; there it measures `D` one at a time again and every trader
+// warping at once to a neighbour and back (less the move delay: whole seconds, read off the
+// quickest). CPU per round trip is the host's game thread's, from /proc's schedstat; reads and
+// writes per warp from /proc's io. 341 traders in the game is --callers 340 (the host's most).
+// --host-cpus pins zvhost (pin the driver with taskset).
 //
 //   zvloaddrv --storm K [--pwhash interactive] [--samples 4000]
 //
@@ -27,6 +36,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -36,12 +46,15 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/records.h"
 
 namespace {
 
@@ -55,6 +68,26 @@ struct Host {
     std::string dir;
 };
 
+// Pins the calling process to the CPUs of a list such as "13" or "12-13,15" (empty: left alone).
+void pinTo(const std::string &list) {
+    if (list.empty()) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (size_t i = 0; i < list.size();) {
+        int a = std::atoi(list.c_str() + i), b = a;
+        size_t j = list.find_first_of(",-", i);
+        if (j != std::string::npos && list[j] == '-') {
+            b = std::atoi(list.c_str() + j + 1);
+            j = list.find(',', j);
+        }
+        for (int c = a; c <= b; ++c) CPU_SET(c, &set);
+        i = j == std::string::npos ? list.size() : j + 1;
+    }
+    if (sched_setaffinity(0, sizeof set, &set) != 0) std::perror("zvloaddrv: sched_setaffinity");
+}
+
+std::string HostCpus; // --host-cpus: where zvhost runs
+
 Host startHost(const std::string &bin, const std::string &module, int channels, const std::string &world = "",
                const char *pwhash = "min") {
     Host h;
@@ -66,6 +99,7 @@ Host startHost(const std::string &bin, const std::string &module, int channels, 
     if (h.pid == 0) {
         dup2(p[1], 1);
         close(p[0]);
+        pinTo(HostCpus);
         std::string ch = std::to_string(channels);
         execl(bin.c_str(), bin.c_str(), "--dir", h.dir.c_str(), "--listen", "127.0.0.1:0", "--module", module.c_str(),
               "--channels", ch.c_str(), "--pwhash", pwhash, "--idle-timeout", "0", "--per-address", "0",
@@ -101,6 +135,26 @@ double cpuSeconds(pid_t pid) {
     // Fields after the name: state is 0, utime 11, stime 12.
     if (fields.size() < 13) return 0;
     return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds of the host's own thread, the game's (to the nanosecond: /proc's stat counts ticks).
+double gameThreadSeconds(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+    double ns = 0;
+    f >> ns;
+    return ns / 1e9;
+}
+
+// The host's read and write calls so far (/proc's io counters).
+std::pair<double, double> hostCalls(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/io");
+    std::string name;
+    double v = 0, r = 0, w = 0;
+    while (f >> name >> v) {
+        if (name == "syscr:") r = v;
+        if (name == "syscw:") w = v;
+    }
+    return {r, w};
 }
 
 // The host's CPU seconds over a stretch of wall seconds.
@@ -254,88 +308,367 @@ double gameRoundTrip(Caller &c) {
     return us(Clock::now() - t0);
 }
 
-int runGame(const std::string &bin, const std::string &module, const std::string &builder, int callers, int samples,
-            int idleSeconds, int sectors) {
+// The texts that end a warp to `dest`: the sector's display on arrival, then the prompt.
+std::vector<std::string> arrivalTexts(uint16_t dest) {
+    return {"Sector  : " + std::to_string(dest) + " in ", "Warps to Sector(s) : ", GamePrompt};
+}
+
+// Every caller of `who` sends his text at once; each one's time runs from the send to the last
+// of his texts (all callers read as their answers come, none waits on another's read).
+std::vector<double> burst(std::vector<Caller> &cs, const std::vector<size_t> &who, const std::vector<std::string> &sends,
+                          const std::vector<std::vector<std::string>> &expects, int *failed) {
+    std::vector<size_t> next(who.size(), 0);
+    std::vector<double> took;
+    auto start = Clock::now();
+    for (size_t k = 0; k < who.size(); ++k) say(cs[who[k]], sends[k]);
+    size_t left = who.size();
+    auto done = [&](size_t k) {
+        Caller &c = cs[who[k]];
+        while (next[k] < expects[k].size()) {
+            size_t at = c.seen.find(expects[k][next[k]]);
+            if (at == std::string::npos) return false;
+            c.seen.erase(0, at + expects[k][next[k]].size());
+            ++next[k];
+        }
+        return true;
+    };
+    std::vector<pollfd> fds;
+    std::vector<size_t> of;
+    auto until = Clock::now() + std::chrono::seconds(20);
+    while (left > 0 && Clock::now() < until) {
+        fds.clear();
+        of.clear();
+        for (size_t k = 0; k < who.size(); ++k)
+            if (next[k] < expects[k].size()) {
+                fds.push_back(pollfd{cs[who[k]].fd, POLLIN, 0});
+                of.push_back(k);
+            }
+        if (poll(fds.data(), fds.size(), 100) <= 0) continue;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[16384];
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                next[of[i]] = expects[of[i]].size();
+                --left;
+                ++*failed;
+                continue;
+            }
+            cs[who[of[i]]].take(buf, static_cast<size_t>(n));
+            if (done(of[i])) {
+                took.push_back(us(Clock::now() - start));
+                --left;
+            }
+        }
+    }
+    *failed += static_cast<int>(left);
+    for (size_t k = 0; k < who.size() && left > 0; ++k)
+        if (next[k] < expects[k].size()) {
+            const std::string &seen = cs[who[k]].seen;
+            std::fprintf(stderr, "zvloaddrv: caller %zu still waits for \"%s\"; last seen:\n%s\n", who[k],
+                         expects[k][next[k]].c_str(), seen.substr(seen.size() > 400 ? seen.size() - 400 : 0).c_str());
+            break;
+        }
+    return took;
+}
+
+// Reads and drops what every caller has been sent (notices, redrawn prompts) until the host has
+// been quiet for a tenth of a second.
+void drainAll(std::vector<Caller> &cs) {
+    std::vector<pollfd> fds;
+    for (Caller &c : cs) fds.push_back(pollfd{c.fd, POLLIN, 0});
+    while (poll(fds.data(), fds.size(), 100) > 0)
+        for (pollfd &p : fds)
+            if (p.revents & POLLIN) {
+                char buf[16384];
+                if (read(p.fd, buf, sizeof buf) <= 0) p.fd = -1;
+            }
+    for (Caller &c : cs) {
+        c.seen.clear();
+        c.inEscape = false;
+    }
+}
+
+// The world's sectors as the file holds them: each one's warps, and whether a trader passes it
+// without a hazard (asteroids, deployed fighters).
+struct SectorMap {
+    std::vector<std::vector<uint16_t>> warps; // by sector number
+    std::vector<bool> safe;
+};
+
+bool readSectors(const std::string &dir, SectorMap *m) {
+    std::ifstream f(dir + "/QRNZVSEC.D8A", std::ios::binary);
+    SectorRecord rec;
+    while (f.read(reinterpret_cast<char *>(&rec), sizeof rec)) {
+        if (rec.Number >= m->warps.size()) {
+            m->warps.resize(rec.Number + 1u);
+            m->safe.resize(rec.Number + 1u, false);
+        }
+        for (uint16_t w : rec.Warp)
+            if (w != 0) m->warps[rec.Number].push_back(w);
+        m->safe[rec.Number] = rec.Asteroids == 0 && rec.Fighters == 0;
+    }
+    return m->warps.size() > 1;
+}
+
+// A safe neighbour of s with a warp back to s (some warps go one way only), or 0.
+uint16_t twoWayNeighbour(const SectorMap &m, uint16_t s) {
+    for (uint16_t w : m.warps[s])
+        if (w < m.warps.size() && m.safe[w] && std::count(m.warps[w].begin(), m.warps[w].end(), s)) return w;
+    return 0;
+}
+
+// Sectors of their own for n traders standing in `from`, taken breadth first over safe sectors,
+// each with the warps that lead there from `from`; each has a neighbour to warp to and back.
+std::vector<std::vector<uint16_t>> spreadPaths(const SectorMap &m, uint16_t from, size_t n) {
+    std::vector<int> parent(m.warps.size(), -1);
+    std::vector<uint16_t> order{from};
+    parent[from] = from;
+    for (size_t i = 0; i < order.size() && order.size() <= 2 * n; ++i)
+        for (uint16_t w : m.warps[order[i]])
+            if (w < m.warps.size() && parent[w] < 0 && m.safe[w]) {
+                parent[w] = order[i];
+                order.push_back(w);
+            }
+    std::vector<std::vector<uint16_t>> paths;
+    for (size_t i = 1; i < order.size() && paths.size() < n; ++i) {
+        if (!twoWayNeighbour(m, order[i])) continue;
+        std::vector<uint16_t> path;
+        for (uint16_t s = order[i]; s != from; s = static_cast<uint16_t>(parent[s])) path.insert(path.begin(), s);
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+// A world for the driver: the shipped options but for the move delay (option 13).
+bool makeWorld(const std::string &builder, const std::string &dir, int callers, int sectors, const std::string &delay) {
+    std::string mcv;
+    if (delay != "NORMAL") {
+        std::ifstream in(ZV_MSG_SOURCE);
+        std::string src((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string shipped = "option 13 token NORMAL DOUBLE HALF NONE = NORMAL";
+        size_t at = src.find(shipped);
+        if (at == std::string::npos) {
+            std::fprintf(stderr, "zvloaddrv: no move delay option in %s\n", ZV_MSG_SOURCE);
+            return false;
+        }
+        src.replace(at, shipped.size(), shipped.substr(0, shipped.size() - 6) + delay);
+        std::ofstream(dir + ".msg") << src;
+        mcv = dir + ".mcv";
+        std::string compile = std::string("'") + ZV_MCVC_BIN + "' '" + dir + ".msg' '" + mcv + "' > /dev/null";
+        if (system(compile.c_str()) != 0) return false;
+        mcv = " --mcv '" + mcv + "'";
+    }
+    std::string make = "'" + builder + "' --dir '" + dir + "' --force --sectors " + std::to_string(sectors) +
+                       " --users " + std::to_string(callers + 10) + " --ships " + std::to_string(callers + 10) + mcv +
+                       " > /dev/null";
+    return system(make.c_str()) == 0;
+}
+
+struct GameRun {
+    int callers = 250, samples = 2000, idleSeconds = 10, sectors = 1000;
+    std::string moveDelay = "NORMAL";
+    bool spread = true;
+    int warpRounds = 8;
+};
+
+// D one caller at a time, callers taken in turn: the round trips and the game thread's CPU per trip.
+std::pair<std::vector<double>, double> displaysInTurn(std::vector<Caller> &cs, pid_t host, size_t first, size_t count,
+                                                      int samples) {
+    std::vector<double> v;
+    double cpu0 = gameThreadSeconds(host);
+    for (int i = 0; i < samples; ++i) v.push_back(gameRoundTrip(cs[first + static_cast<size_t>(i) % count]));
+    return {v, (gameThreadSeconds(host) - cpu0) / std::max(1, samples)};
+}
+
+int runGame(const std::string &bin, const std::string &module, const std::string &builder, const GameRun &run) {
+    const int callers = run.callers;
     char tmpl[] = "/tmp/zvloaddrv_XXXXXX";
     std::string dir = mkdtemp(tmpl);
-    std::string make = "'" + builder + "' --dir '" + dir + "' --force --sectors " + std::to_string(sectors) +
-                       " --users " + std::to_string(callers + 10) + " --ships " + std::to_string(callers + 10) +
-                       " > /dev/null";
-    if (system(make.c_str()) != 0) {
+    auto cleanUp = [&dir] {
+        std::string rm = "rm -rf '" + dir + "' '" + dir + ".msg' '" + dir + ".mcv'";
+        if (system(rm.c_str()) != 0) std::fprintf(stderr, "zvloaddrv: could not remove %s\n", dir.c_str());
+    };
+    if (!makeWorld(builder, dir, callers, run.sectors, run.moveDelay)) {
         std::fprintf(stderr, "zvloaddrv: qrnzvnew failed\n");
+        cleanUp();
         return 1;
     }
-    Host host = startHost(bin, module, callers + 2, dir);
+    SectorMap map;
+    if (!readSectors(dir, &map)) {
+        std::fprintf(stderr, "zvloaddrv: no sectors in %s\n", dir.c_str());
+        cleanUp();
+        return 1;
+    }
+    Host host = startHost(bin, module, std::min(341, callers + 2), dir); // the host takes 341 at most
     std::vector<Caller> cs(static_cast<size_t>(callers) + 1);
-    if (!intoGame(cs[0], host.port, 0)) {
-        std::fprintf(stderr, "zvloaddrv: the first caller did not reach the game's prompt; last seen:\n%s\n",
-                     cs[0].seen.substr(cs[0].seen.size() > 600 ? cs[0].seen.size() - 600 : 0).c_str());
+    auto fail = [&](const char *what, int n) {
+        const std::string &seen = cs[static_cast<size_t>(n)].seen;
+        std::fprintf(stderr, "zvloaddrv: %s (caller %d); last seen:\n%s\n", what, n,
+                     seen.substr(seen.size() > 600 ? seen.size() - 600 : 0).c_str());
         kill(host.pid, SIGTERM);
+        waitpid(host.pid, nullptr, 0);
+        cleanUp();
         return 1;
-    }
-    std::vector<double> alone;
-    double cpuA = cpuSeconds(host.pid);
-    for (int i = 0; i < samples / 4; ++i) alone.push_back(gameRoundTrip(cs[0]));
-    double cpuAlone = (cpuSeconds(host.pid) - cpuA) / std::max(1, samples / 4);
+    };
+    if (!intoGame(cs[0], host.port, 0)) return fail("the first caller did not reach the game's prompt", 0);
+    auto [alone, cpuAlone] = displaysInTurn(cs, host.pid, 0, 1, run.samples);
 
     auto t0 = Clock::now();
     for (int n = 1; n <= callers; ++n)
-        if (!intoGame(cs[static_cast<size_t>(n)], host.port, n)) {
-            std::fprintf(stderr, "zvloaddrv: caller %d did not reach the game's prompt\n", n);
-            return 1;
-        }
+        if (!intoGame(cs[static_cast<size_t>(n)], host.port, n)) return fail("a caller did not reach the game's prompt", n);
     double entrySec = us(Clock::now() - t0) / 1e6;
 
-    std::vector<double> one;
-    double cpuO = cpuSeconds(host.pid);
-    for (int i = 0; i < samples; ++i)
-        one.push_back(gameRoundTrip(cs[1 + static_cast<size_t>(i) % static_cast<size_t>(callers)]));
-    double cpuOne = (cpuSeconds(host.pid) - cpuO) / std::max(1, samples);
-
-    std::vector<double> burst;
+    auto [one, cpuOne] = displaysInTurn(cs, host.pid, 1, static_cast<size_t>(callers), run.samples);
+    std::vector<size_t> all;
+    for (int n = 1; n <= callers; ++n) all.push_back(static_cast<size_t>(n));
+    std::vector<double> crowdBurst;
+    int failed = 0;
     for (int round = 0; round < 8; ++round) {
-        auto start = Clock::now();
-        for (int n = 1; n <= callers; ++n) say(cs[static_cast<size_t>(n)], "D");
-        for (int n = 1; n <= callers; ++n)
-            if (waitFor(cs[static_cast<size_t>(n)], "Warps to Sector(s) : ") && waitFor(cs[static_cast<size_t>(n)], GamePrompt))
-                burst.push_back(us(Clock::now() - start));
+        auto took = burst(cs, all, std::vector<std::string>(all.size(), "D"),
+                          std::vector<std::vector<std::string>>(all.size(), {"Warps to Sector(s) : ", GamePrompt}), &failed);
+        crowdBurst.insert(crowdBurst.end(), took.begin(), took.end());
     }
 
-    // Every caller warps to the first neighbour of sector 1 the display names and waits out the
-    // move delay there.
-    std::string shown;
-    // Notices of the others' arrival may have left prompts of their own before the display.
-    say(cs[0], "D");
-    for (int k = 0; k < 2 * callers + 4 && shown.find("Warps to Sector(s) : ") == std::string::npos; ++k)
-        if (!waitFor(cs[0], GamePrompt, &shown)) break;
-    const std::string &plain = shown;
-    size_t w = plain.find("Warps to Sector(s) : ");
-    int next = w == std::string::npos ? 0 : std::atoi(plain.c_str() + w + 21 + (plain[w + 21] == '(' ? 1 : 0));
-    if (next <= 0) {
-        std::fprintf(stderr, "zvloaddrv: no warp out of sector 1 shown\n");
-        return 1;
+    // One trader at a time warps out of the crowded sector and back: every other trader hears of
+    // it twice. (With the move delay each warp would take its seconds: only without it.)
+    std::vector<double> crowdWarps;
+    double crowdWarpCpu = 0;
+    if (run.moveDelay == "NONE") {
+        uint16_t nb = twoWayNeighbour(map, 1);
+        int warpsEach = std::min(200, std::max(2, run.samples / 10));
+        double cpu0 = gameThreadSeconds(host.pid);
+        for (int i = 0; i < warpsEach && nb; ++i) {
+            Caller &c = cs[1 + static_cast<size_t>(i / 2) % static_cast<size_t>(callers)];
+            uint16_t to = i % 2 ? 1 : nb;
+            auto w0 = Clock::now();
+            say(c, std::to_string(to) + "\r");
+            bool ok = true;
+            for (const std::string &t : arrivalTexts(to)) ok = ok && waitFor(c, t);
+            if (!ok) return fail("a trader did not arrive", 1 + (i / 2) % callers);
+            crowdWarps.push_back(us(Clock::now() - w0));
+        }
+        crowdWarpCpu = (gameThreadSeconds(host.pid) - cpu0) / std::max<size_t>(1, crowdWarps.size());
+        drainAll(cs);
     }
-    for (int n = 1; n <= callers; ++n) say(cs[static_cast<size_t>(n)], std::to_string(next) + "\r");
-    usleep(300000);
-    auto [cpu, wall] = cpuOver(host.pid, idleSeconds);
 
-    std::printf("zvhost game load: %d traders in sector 1 (entries took %.1f s)\n", callers, entrySec);
-    std::printf("%-44s %8s %9s %9s %9s\n", "D round trip (microseconds)", "samples", "p50", "p99", "max");
-    row("one trader, host otherwise idle", stats(alone));
-    row("one trader at a time, all others in sector", stats(one));
-    row("every trader at once (from the send)", stats(burst));
-    std::printf("host CPU per round trip: %.0f us alone, %.0f us with %d in the game (%.2fx)\n", cpuAlone * 1e6,
-                cpuOne * 1e6, callers, cpuAlone > 0 ? cpuOne / cpuAlone : 0.0);
-    std::printf("host CPU while %d traders warp and wait: %.3f s over %.1f s = %.2f%% of a core\n", callers, cpu, wall,
-                100.0 * cpu / wall);
+    std::printf("zvhost game load: %d traders (entries took %.1f s), move delay %s\n", callers, entrySec,
+                run.moveDelay.c_str());
+    std::printf("%-48s %8s %9s %9s %9s\n", "round trip (microseconds)", "samples", "p50", "p99", "max");
+    row("D, one trader, host otherwise idle", stats(alone));
+    row("D, one at a time, all in sector 1", stats(one));
+    row("D, every trader at once, all in sector 1", stats(crowdBurst));
+    if (!crowdWarps.empty()) row("warp out of sector 1 or back in, one at a time", stats(crowdWarps));
+
+    // Every trader warps to the first safe neighbour of sector 1 and waits out the move delay.
+    uint16_t here = 1;
+    double waitCpu = -1, waitWall = 0;
+    if (run.moveDelay != "NONE") {
+        for (uint16_t w : map.warps[1])
+            if (map.safe[w]) {
+                here = w;
+                break;
+            }
+        for (size_t n : all) say(cs[n], std::to_string(here) + "\r");
+        usleep(300000);
+        // Within the shipped delay (3 s): the arrivals in a crowded sector are no waiting.
+        auto [cpu, wall] = cpuOver(host.pid, std::min(run.idleSeconds, 2));
+        waitCpu = cpu;
+        waitWall = wall;
+        for (size_t n : all)
+            for (const std::string &t : arrivalTexts(here))
+                if (!waitFor(cs[n], t)) return fail("a trader did not arrive after the move delay", static_cast<int>(n));
+    }
+
+    std::vector<double> spreadOne, warps;
+    double cpuSpread = 0;
+    size_t spreadTo = 0;
+    struct {
+        double cpu, reads, writes;
+    } warpCost{};
+    if (run.spread) {
+        // Each trader goes to a sector of his own, all of them a warp at a time together.
+        auto paths = spreadPaths(map, here, all.size());
+        spreadTo = paths.size();
+        if (paths.size() < all.size()) {
+            std::fprintf(stderr, "zvloaddrv: only %zu safe sectors for %zu traders\n", paths.size(), all.size());
+            return fail("too few sectors", 0);
+        }
+        size_t steps = 0;
+        for (auto &p : paths) steps = std::max(steps, p.size());
+        for (size_t k = 0; k < steps; ++k) {
+            std::vector<size_t> who;
+            std::vector<std::string> sends;
+            std::vector<std::vector<std::string>> expects;
+            for (size_t i = 0; i < all.size(); ++i)
+                if (paths[i].size() > k) {
+                    who.push_back(all[i]);
+                    sends.push_back(std::to_string(paths[i][k]) + "\r");
+                    expects.push_back(arrivalTexts(paths[i][k]));
+                }
+            int lost = 0;
+            burst(cs, who, sends, expects, &lost);
+            if (lost) return fail("a trader did not reach his own sector", static_cast<int>(who[0]));
+        }
+        auto [v, cpu] = displaysInTurn(cs, host.pid, 1, static_cast<size_t>(callers), run.samples);
+        spreadOne = v;
+        cpuSpread = cpu;
+        // Every trader warps at once to his sector's first neighbour, then back.
+        std::vector<std::string> out, back;
+        std::vector<std::vector<std::string>> outX, backX;
+        for (size_t i = 0; i < all.size(); ++i) {
+            uint16_t home = paths[i].back(), to = twoWayNeighbour(map, home);
+            out.push_back(std::to_string(to) + "\r");
+            outX.push_back(arrivalTexts(to));
+            back.push_back(std::to_string(home) + "\r");
+            backX.push_back(arrivalTexts(home));
+        }
+        auto calls0 = hostCalls(host.pid);
+        double warpCpu0 = gameThreadSeconds(host.pid);
+        for (int round = 0; round < 2 * ((run.warpRounds + 1) / 2); ++round) {
+            auto took = burst(cs, all, round % 2 ? back : out, round % 2 ? backX : outX, &failed);
+            warps.insert(warps.end(), took.begin(), took.end());
+            if (failed) break; // out of turns, or a hazard: the traders are no longer where they were
+        }
+        auto calls1 = hostCalls(host.pid);
+        double n = std::max<double>(1, static_cast<double>(warps.size()));
+        warpCost = {(gameThreadSeconds(host.pid) - warpCpu0) / n, (calls1.first - calls0.first) / n,
+                    (calls1.second - calls0.second) / n};
+        row("D, one at a time, each in his own sector", stats(spreadOne));
+        if (run.moveDelay == "NONE") {
+            row("warp, every trader at once (no move delay)", stats(warps));
+        } else if (!warps.empty()) {
+            // The delay is whole seconds (turns per warp, or twice or half that): the quickest
+            // trader's round trip shows how many.
+            double delay = std::floor(*std::min_element(warps.begin(), warps.end()) / 1e6) * 1e6;
+            for (double &w : warps) w -= delay;
+            char what[64];
+            std::snprintf(what, sizeof what, "warp, every trader at once, less the %.0f s delay", delay / 1e6);
+            row(what, stats(warps));
+        }
+    }
+    if (failed) std::printf("(%d answers did not come within 20 s)\n", failed);
+    std::printf("game thread CPU per D round trip: %.1f us alone; with %d in the game %.1f us all in sector 1 (%.2fx)",
+                cpuAlone * 1e6, callers, cpuOne * 1e6, cpuAlone > 0 ? cpuOne / cpuAlone : 0.0);
+    if (run.spread)
+        std::printf(", %.1f us in %zu sectors of their own (%.2fx)", cpuSpread * 1e6, spreadTo,
+                    cpuAlone > 0 ? cpuSpread / cpuAlone : 0.0);
+    std::printf("\n");
+    if (!crowdWarps.empty())
+        std::printf("game thread CPU per warp out of or into sector 1: %.1f us\n", crowdWarpCpu * 1e6);
+    if (run.spread)
+        std::printf("per warp at once: %.1f us of the game thread's CPU, %.1f reads and %.1f writes by the host\n",
+                    warpCost.cpu * 1e6, warpCost.reads, warpCost.writes);
+    if (waitCpu >= 0)
+        std::printf("host CPU while %d traders warp and wait: %.3f s over %.1f s = %.2f%% of a core\n", callers, waitCpu,
+                    waitWall, 100.0 * waitCpu / waitWall);
 
     for (Caller &c : cs)
         if (c.fd >= 0) close(c.fd);
     kill(host.pid, SIGTERM);
     int st = 0;
     waitpid(host.pid, &st, 0);
-    std::string rm = "rm -rf '" + dir + "'";
-    if (system(rm.c_str()) != 0) std::fprintf(stderr, "zvloaddrv: could not remove %s\n", dir.c_str());
+    cleanUp();
     return 0;
 }
 
@@ -456,6 +789,7 @@ int main(int argc, char **argv) {
     bool game = false;
     int stormers = 0;
     std::string pwhash = "interactive";
+    GameRun run;
     std::string bin = ZV_HOST_BIN, module = ZV_TESTMOD_SO, builder = ZV_BUILDER_BIN;
     if (argc > 1 && std::string(argv[1]) == "--game") {
         game = true;
@@ -474,14 +808,25 @@ int main(int argc, char **argv) {
         else if (o == "--module") module = argv[i + 1];
         else if (o == "--storm") stormers = std::atoi(argv[i + 1]);
         else if (o == "--pwhash") pwhash = argv[i + 1];
+        else if (o == "--host-cpus") HostCpus = argv[i + 1];
+        else if (o == "--move-delay") run.moveDelay = argv[i + 1];
+        else if (o == "--spread") run.spread = std::string(argv[i + 1]) != "no";
+        else if (o == "--warp-rounds") run.warpRounds = std::atoi(argv[i + 1]);
         else {
             std::fprintf(stderr, "usage: zvloaddrv [--game] [--callers N] [--samples N] [--idle-seconds S] [--sectors N]"
-                                 " [--host PATH] [--module PATH] [--storm K [--pwhash COST]]\n");
+                                 " [--host PATH] [--module PATH] [--storm K [--pwhash COST]] [--host-cpus LIST]"
+                                 " [--move-delay NORMAL|DOUBLE|HALF|NONE] [--spread yes|no] [--warp-rounds N]\n");
             return 2;
         }
     }
     signal(SIGPIPE, SIG_IGN);
-    if (game) return runGame(bin, module, builder, callers, samples, idleSeconds, sectors);
+    if (game) {
+        run.callers = callers;
+        run.samples = samples;
+        run.idleSeconds = idleSeconds;
+        run.sectors = sectors;
+        return runGame(bin, module, builder, run);
+    }
     if (stormers > 0) return runStorm(bin, module, stormers, samples / 4, pwhash.c_str());
     Host host = startHost(bin, module, callers + 2);
     const char keys[] = "abcdefghijklmnoprstuvwxyz";
