@@ -42,3 +42,6 @@ void ShowGameLog(const char *pattern);
 // maintenance program does neither.
 void WriteCrashDump(int level, int user);
 void CheckContexts(int level);
+// The same check for the current channel alone: the key wait makes it on every key, while the
+// universe's tick, globals and hang-ups check every channel.
+void CheckContext(int level);

@@ -146,16 +146,30 @@ void WriteCrashDump(int level, int user)
     std::fclose(f);
 }
 
-void CheckContexts(int level)
+namespace {
+
+// A channel in the game whose player number was lost gets it back from its copy; the first loss
+// of the run is reported with a dump.
+void CheckChannelContext(int level, int c)
 {
     static bool reported = false;
+    if (!ContextActive[c] || !pUsers[c] || pUsers[c]->Player.GameID != 0) return;
+    if (SCRATCH && SCRATCH[c].GameIDCopy != 0) pUsers[c]->Player.GameID = SCRATCH[c].GameIDCopy;
+    if (reported) return;
+    reported = true;
+    WriteCrashDump(level, c);
+    shocst("ZV: DETECTED REFERENCE FAILURE!", "Wrote to file: ZVCRASH.TXT, User: %d", c);
+}
+
+}  // namespace
+
+void CheckContexts(int level)
+{
     if (!ContextActive || !pUsers) return;
-    for (int c = 0; c < nterms; ++c) {
-        if (!ContextActive[c] || !pUsers[c] || pUsers[c]->Player.GameID != 0) continue;
-        if (SCRATCH && SCRATCH[c].GameIDCopy != 0) pUsers[c]->Player.GameID = SCRATCH[c].GameIDCopy;
-        if (reported) continue;
-        reported = true;
-        WriteCrashDump(level, c);
-        shocst("ZV: DETECTED REFERENCE FAILURE!", "Wrote to file: ZVCRASH.TXT, User: %d", c);
-    }
+    for (int c = 0; c < nterms; ++c) CheckChannelContext(level, c);
+}
+
+void CheckContext(int level)
+{
+    if (ContextActive && pUsers && IsChannel(usrnum)) CheckChannelContext(level, usrnum);
 }

@@ -353,14 +353,14 @@ uint8_t HSGetChar(int16_t wait)
     SendOutput(ch);
     if (!wait && btuibw(ch) < 0)
         return 0;
-    CheckContexts(2);
+    CheckContext(2);
     while (status != StNotice) {
         if (btuibw(ch) > 0) {
             char key[4] = {0, 0, 0, 0};
             btutrg(ch, 1);
             btuict(ch, key);
             btutrg(ch, 2000);
-            CheckContexts(1);
+            CheckContext(1);
             return static_cast<uint8_t>(key[0]);
         }
         if (status == StNoticeTaken) {
@@ -372,7 +372,7 @@ uint8_t HSGetChar(int16_t wait)
         }
     }
     status = StNoticeTaken;
-    CheckContexts(100);
+    CheckContext(100);
     return KeyInterrupted;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/online/sectordisplay.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/access.h"
 #include "engine/config.h"
@@ -201,20 +202,28 @@ void ShowSectorTraders(uint16_t sector, int16_t snoop)
         if (info.ShipLocation != sector || (info.Flags & ShipCloaked) || info.ShipPilot == 0 ||
             info.ShipPilot == CurrentPlayer().GameID)
             continue;
-        PlayerRecord pilot;
-        LoadPlayer(info.ShipPilot, &pilot);
+        // What the line shows of the pilot, taken before any text goes out (output may wait
+        // for room while others play); a live pilot is read in place, not copied whole.
+        PlayerRecord buf;
+        const PlayerRecord *found = FindPlayer(info.ShipPilot, &buf);
+        if (!found) LoadPlayer(info.ShipPilot, &buf);   // stops the game: the record is missing
+        const PlayerRecord &pilot = found ? *found : buf;
         if (pilot.PlanetID != 0) continue;
+        const int32_t alignment = pilot.Alignment, experience = pilot.Experience;
+        const uint16_t memberOf = pilot.MemberOfCorp;
+        char name[sizeof pilot.GameName];
+        std::memcpy(name, pilot.GameName, sizeof name);
         ShipRecord ship;
         LoadShip(static_cast<uint16_t>(n), &ship);
         AlertStop(AutopilotAlert3, snoop);
         TextOut.Printf(first ? "\x1b[0;33mTraders \x1b[1;33m: \x1b[1;36m" : "          ");
         first = false;
-        ShowTitle(pilot.Alignment, pilot.Experience);
+        ShowTitle(alignment, experience);
         char corp[48] = "";
-        if (pilot.MemberOfCorp != 0)
-            snprintf(corp, sizeof corp, " [\x1b[1;36m%u\x1b[0;34m]", unsigned(pilot.MemberOfCorp - CorpIdBase));
+        if (memberOf != 0)
+            snprintf(corp, sizeof corp, " [\x1b[1;36m%u\x1b[0;34m]", unsigned(memberOf - CorpIdBase));
         TextOut.Printf("%.29s\x1b[0;34m%s\x1b[1;33m,\x1b[0;32m w/ \x1b[1;33m%s\x1b[0;32m ftrs\x1b[1;33m,\r",
-                       pilot.GameName, corp, CommaLong(ship.Fighters));
+                       name, corp, CommaLong(ship.Fighters));
         TextOut.Printf("           \x1b[0;32min \x1b[0;36m%.44s\x1b[0;32m \x1b[0;32m(%s %s)\r", ship.ShipName,
                        ShipMakerName(ship.SubType), ShipTypeAt(ship.ShipType).ShipClass);
     }

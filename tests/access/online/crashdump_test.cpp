@@ -156,6 +156,23 @@ TEST_F(Module, ALostPlayerNumberIsRestoredAndReportedOncePerRun)
     EXPECT_EQ(Dump().find("level: 201"), std::string::npos);
 }
 
+TEST_F(Module, TheKeyWaitsCheckRestoresTheCurrentChannelOnly)
+{
+    ContextActive[1] = 1;
+    SCRATCH[1].GameIDCopy = 4;
+    pUsers[1]->Player.GameID = 0;
+    pUsers[0]->Player.GameID = 0;
+    testing::internal::CaptureStdout();
+    CheckContext(1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(pUsers[0]->Player.GameID, 2);
+    EXPECT_EQ(pUsers[1]->Player.GameID, 0);   // the universe's tick and the globals check it
+    testing::internal::CaptureStdout();
+    CheckContexts(3);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(pUsers[1]->Player.GameID, 4);
+}
+
 TEST_F(Module, ChannelsWithTheirPlayerNumberPassTheCheck)
 {
     ContextActive[1] = 1;   // in the module, entry done, number set
