@@ -187,7 +187,4 @@ int EntryTest::MakeTrader(const std::string &userid, const std::string &shipName
     return ch;
 }
 
-PlayerRecord EntryTest::FilePlayer(uint16_t n) const { return FileRecord<PlayerRecord>(PlayerFile, n); }
-ShipRecord EntryTest::FileShip(uint16_t n) const { return FileRecord<ShipRecord>(ShipFile, n); }
-PlanetRecord EntryTest::FilePlanet(uint16_t n) const { return FileRecord<PlanetRecord>(PlanetFile, n); }
 PlayerRecord &EntryTest::Live(int ch) const { return pUsers[ch]->Player; }

@@ -16,6 +16,7 @@
 #include "engine/configrec.h"
 #include "engine/records.h"
 #include "host/server/harness.h"
+#include "tests/support/game.h"      // FilePlayer, FileShip, FilePlanet: the files past the live copies
 #include "tests/support/support.h"   // Has
 
 struct WorldSize {
@@ -61,10 +62,6 @@ protected:
     int MakeTrader(const std::string &userid, const std::string &shipName = "Voyager",
                    const std::string &planetName = "Homeworld");
 
-    // The files as the module sees them now, past the live copies.
-    PlayerRecord FilePlayer(uint16_t n) const;
-    ShipRecord FileShip(uint16_t n) const;
-    PlanetRecord FilePlanet(uint16_t n) const;
     // The live player of a channel.
     PlayerRecord &Live(int ch) const;
 

@@ -1,5 +1,6 @@
 // movetest.h - the movement tests' fixture: a copy of a small world, the harness, a small map of
-// sectors made for the tests, and a test menu that plays a trader at a command prompt.
+// sectors made for the tests, and a test menu that plays a trader at a command prompt
+// (CommandPromptTest of tests/support/game.h).
 //
 // The test menu stands in for the front menu. Its line "play P S" makes the channel's live
 // trader player P (named after the account) with ship P, a Merchant Cruiser with 100 fighters,
@@ -15,37 +16,10 @@
 //   30 - 31 - 32 - 33      30 - 34 -> 35 - 36      37 (no warps)
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "engine/channel.h"
-#include "engine/records.h"
-#include "host/server/harness.h"
+#include "tests/support/game.h"
 #include "tests/support/support.h"   // Has, CountOf, Slurp
 
-class MoveTest {
+class MoveTest : public CommandPromptTest {
 public:
     MoveTest();
-    ~MoveTest();
-    zvh::Harness &host() { return *h_; }
-
-    // Logs the user on, enters the module and plays player n in the sector; the screen is
-    // cleared once the first prompt stands.
-    int Play(const std::string &userid, uint16_t player, uint16_t sector);
-    // Keys typed at the channel, then what reached its screen (ANSI stripped) since the last look;
-    // the clock runs on through move delays until the channel waits for a key again.
-    std::string Keys(int ch, const std::string &keys);
-
-    static PlayerRecord &Player(int ch) { return pUsers[ch]->Player; }
-    static ShipRecord &Ship(int ch) { return pUsers[ch]->Ship; }
-    static ScratchRecord &Scratch(int ch) { return SCRATCH[ch]; }
-
-    // Sector records of the running module's sector file.
-    static SectorRecord Sector(uint16_t n);
-    static void Put(const SectorRecord &rec);   // with its warps into the map
-
-    std::string dir;
-
-private:
-    zvh::Harness *h_;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/access.h"
@@ -13,8 +15,11 @@
 #include "engine/online/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
+#include "engine/online/movement.h"
 #include "engine/postables.h"
+#include "engine/prompts.h"
 #include "host/hinput.h"
+#include "host/hostapi.h"
 #include "tests/support/records.h"
 #include "tests/support/support.h"
 
@@ -134,3 +139,135 @@ void PlayTraderAtTestPrompt(uint16_t n, void (*onKey)(uint8_t key))
     std::memset(&SCRATCH[usrnum], 0, sizeof SCRATCH[usrnum]);
     PlayAtTestPrompt(onKey);
 }
+
+SectorRecord FileSector(uint16_t n)
+{
+    SectorRecord rec;
+    ReadSector(n, &rec);
+    return rec;
+}
+
+void PutSector(const SectorRecord &rec) { WriteSector(&rec, 1); }
+
+void MakeTestMap(const TestMap &map)
+{
+    for (const auto &[n, warps] : map) {
+        SectorRecord clean{};
+        clean.Number = n;
+        clean.Nebula = FileSector(n).Nebula;
+        for (size_t k = 0; k < warps.size(); k++) clean.Warp[k] = warps[k];
+        PutSector(clean);
+    }
+}
+
+void PlayAtCommandPrompt(uint16_t n, uint16_t sector, const CommandTrader &t)
+{
+    PlayerRecord &p = pUsers[usrnum]->Player;
+    ShipRecord &s = pUsers[usrnum]->Ship;
+    p = PlayerRecord{};
+    s = ShipRecord{};
+    p.GameID = n;
+    stzcpy(p.UserID, usaptr->userid, sizeof p.UserID);
+    stzcpy(p.GameName, usaptr->userid, sizeof p.GameName);
+    p.Location = p.LastSector = sector;
+    p.TurnsLeft = 100;
+    p.ShipID = n;
+    s.ShipID = n;
+    std::snprintf(s.ShipName, sizeof s.ShipName, "%s's ship", usaptr->userid);
+    s.ShipType = 1;
+    s.Fighters = 100;
+    s.Shields = 50;
+    s.Holds = 20;
+    s.Location = sector;
+    s.OwnerID = n;
+    if (t.edit) t.edit(p, s);
+    SCRATCH[usrnum] = ScratchRecord{};
+    PlayerLocation[n] = sector;
+    ShipInfo[n] = ShipInfoEntry{sector, n, 0};
+    InGame[usrnum] = 1;
+    if (t.toFiles) {
+        SavePlayer(&p, 1);
+        SaveShip(&s, 1);
+    }
+    HSBeginChar();
+    for (;;) {
+        SetAtPrompt(1);
+        TextOut.Printf("Command? ");
+        SCRATCH[usrnum].FlagsD |= AtCommandPrompt;
+        char command[8];
+        InputSectorOrCommand(command);
+        SCRATCH[usrnum].FlagsD &= static_cast<uint8_t>(~AtCommandPrompt);
+        SetAtPrompt(0);
+        char k = command[0];
+        if (k >= '1' && k <= '9')
+            MoveCommand(static_cast<uint16_t>(std::atoi(command)));
+        else if (k == 'M')
+            MoveCommand(0);
+        else if (k == 'Q')
+            break;
+        else if (t.onCommand)
+            t.onCommand(k);
+    }
+    InGame[usrnum] = 0;
+    PlayerLocation[n] = 0;
+    ShipInfo[n] = ShipInfoEntry{};
+    HSEndChar();
+    TextOut.Printf("left\r");
+}
+
+namespace {
+
+CommandTrader gCommandTrader;
+
+void CommandPromptMenu()
+{
+    for (;;) {
+        HSWaitLine();
+        int player = 0, sector = 0;
+        if (std::sscanf(input, "play %d %d", &player, &sector) == 2)
+            PlayAtCommandPrompt(static_cast<uint16_t>(player), static_cast<uint16_t>(sector), gCommandTrader);
+    }
+}
+
+}  // namespace
+
+CommandPromptTest::CommandPromptTest(const std::string &gameDir, const CommandTrader &trader, const TestMap &map)
+    : dir(gameDir), h_(new zvh::Harness({.channels = 4, .dir = dir}))
+{
+    gCommandTrader = trader;
+    StartModule(*h_, CommandPromptMenu);
+    MakeTestMap(map);
+}
+
+CommandPromptTest::~CommandPromptTest()
+{
+    // Callers left in the middle of a prompt hang up, so that nothing of theirs waits on.
+    for (int ch : channels_) h_->hangup(ch);
+    h_->run();
+    delete h_;
+}
+
+int CommandPromptTest::Play(const std::string &userid, uint16_t player, uint16_t sector)
+{
+    int ch = EnterModule(*h_, userid);
+    channels_.push_back(ch);
+    h_->type(ch, "play " + std::to_string(player) + " " + std::to_string(sector));
+    h_->clear(ch);
+    return ch;
+}
+
+std::string CommandPromptTest::Keys(int ch, const std::string &keys)
+{
+    h_->keys(ch, keys);
+    // The move delay and a long course search yield without output: the clock runs on until
+    // the channel waits for a key again.
+    for (int i = 0; i < 1000 && h_->queuedStatuses(ch) > 0; i++) {
+        h_->advanceMs(250);
+        h_->run();
+    }
+    return h_->take(ch);
+}
+
+PlayerRecord &CommandPromptTest::Player(int ch) { return pUsers[ch]->Player; }
+ShipRecord &CommandPromptTest::Ship(int ch) { return pUsers[ch]->Ship; }
+ScratchRecord &CommandPromptTest::Scratch(int ch) { return SCRATCH[ch]; }

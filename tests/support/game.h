@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/channel.h"
 #include "engine/records.h"
 #include "host/server/harness.h"
 
@@ -59,3 +62,57 @@ PlayerRecord PlaceTrader(uint16_t n, const TraderSetup &t,
 // Inside a test menu: player n (and his ship) become the current channel's live records with a
 // cleared work record, and he plays at the test prompt (PlayAtTestPrompt).
 void PlayTraderAtTestPrompt(uint16_t n, void (*onKey)(uint8_t key));
+
+// A sector of the running game's sector file, read; and one written, its warps into the map.
+SectorRecord FileSector(uint16_t n);
+void PutSector(const SectorRecord &rec);
+// A map made for a test over sectors of the world: each sector named is emptied of all but its
+// nebula (no port, hazards or fighters) and given only the warps named.
+using TestMap = std::vector<std::pair<uint16_t, std::vector<uint16_t>>>;
+void MakeTestMap(const TestMap &map);
+
+// Inside a test menu: the current channel plays a trader made for the test at "Command? ", read
+// as the main prompt reads it (a sector number or a command letter, the prompt's flags set).
+// He is player n named after the account, with 100 turns, flying ship n ("<userid>'s ship", a
+// Merchant Cruiser with 100 fighters, 50 shields and 20 holds) in `sector`; his live records hold
+// nothing else but what `edit` sets, and with `toFiles` both are written to the files too. His
+// position-table entries stand while he plays. A number moves him there, M asks where to (the
+// Move command), Q leaves ("left"); every other command goes to `onCommand`.
+struct CommandTrader {
+    void (*onCommand)(char command) = nullptr;
+    void (*edit)(PlayerRecord &, ShipRecord &) = nullptr;
+    bool toFiles = false;
+};
+void PlayAtCommandPrompt(uint16_t n, uint16_t sector, const CommandTrader &t);
+
+// Tests of a trader at a command prompt: the harness with four channels in the game directory,
+// the module started with a test menu for the front menu, and the test's map made. The menu's
+// line "play P S" plays player P in sector S at the command prompt (PlayAtCommandPrompt). Callers
+// still in the module hang up when the test ends.
+class CommandPromptTest {
+public:
+    CommandPromptTest(const std::string &gameDir, const CommandTrader &trader, const TestMap &map);
+    ~CommandPromptTest();
+    CommandPromptTest(const CommandPromptTest &) = delete;
+    CommandPromptTest &operator=(const CommandPromptTest &) = delete;
+    zvh::Harness &host() { return *h_; }
+
+    // Logs the user on, enters the module and plays player n in the sector; the screen is
+    // cleared once the first prompt stands.
+    int Play(const std::string &userid, uint16_t player, uint16_t sector);
+    // Keys typed at the channel, then what reached its screen (ANSI stripped) since the last look;
+    // the clock runs on through move delays until the channel waits for a key again.
+    std::string Keys(int ch, const std::string &keys);
+
+    static PlayerRecord &Player(int ch);
+    static ShipRecord &Ship(int ch);
+    static ScratchRecord &Scratch(int ch);
+    static SectorRecord Sector(uint16_t n) { return FileSector(n); }
+    static void Put(const SectorRecord &rec) { PutSector(rec); }
+
+    std::string dir;
+
+private:
+    zvh::Harness *h_;
+    std::vector<int> channels_;
+};
