@@ -168,6 +168,12 @@ int32_t CBtrieveFile::CountRec() const
     return dfaCountRec();
 }
 
+int32_t CBtrieveFile::ReadEach(void (*each)(void *arg, const void *rec), void *arg) const
+{
+    SetBlk();
+    return dfaReadEach(each, arg);
+}
+
 int32_t CBtrieveFile::Abs() const
 {
     SetBlk();

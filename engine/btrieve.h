@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 struct dfablk;
 
@@ -54,11 +55,20 @@ public:
     int AcqNext(void *rec, int keyno) const;
     int AcqPrev(void *rec, int keyno) const;
     int32_t CountRec() const;
+    // Every record in the order stored, handed to each(const void *rec) in one read; the position
+    // and the buffer stay as they were, and each uses no data file (dfaReadEach).
+    template <typename F>
+    int32_t ForEach(F &&each) const
+    {
+        using Each = std::remove_reference_t<F>;
+        return ReadEach([](void *arg, const void *rec) { (*static_cast<Each *>(arg))(rec); }, &each);
+    }
     int32_t Abs() const;                    // physical position of the current record
     int GetAbs(void *rec, int32_t pos, int keyno) const;   // back to a position saved with Abs
     int AcqAbs(void *rec, int32_t pos, int keyno) const;
 
 private:
+    int32_t ReadEach(void (*each)(void *arg, const void *rec), void *arg) const;
     char *pRec = nullptr;   // the host block's record buffer
     uint16_t Owner = 0;     // 1 when this object opened the file and closes it
     dfablk *pFile = nullptr;

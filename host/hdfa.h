@@ -79,6 +79,12 @@ void dfaBatch(int on);
    Never held across a yield: other channels write the file meanwhile. */
 void dfaReadTogether(int on);
 
+/* Not a host call: every record of the current file handed to each(arg, rec), in the order the
+   records were stored, in one read (inside the read transaction of dfaReadTogether or dfaBatch when
+   one stands); rec is valid during the call only. The position and the buffer stay as they were;
+   each must not use the record manager. Returns the number of records. */
+int32_t dfaReadEach(void (*each)(void *arg, const void *rec), void *arg);
+
 /* Not a host call: make a new, empty file with its keys (the world builder and tests use it).
    Refuses to overwrite an existing file unless overwrite is set. Returns 1 on success. */
 int dfaCreate(const char *name, unsigned reclen, const struct dfakey *keys, int nkeys, int overwrite);

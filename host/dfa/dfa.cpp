@@ -60,12 +60,24 @@ struct FileLock {
 };
 std::map<std::pair<dev_t, ino_t>, FileLock> gLocks;
 
+// A walk by next or previous inside a read transaction: the statement that gave the current
+// record, left where it stopped, so that the next move from that record is one more step of it.
+// The transaction's snapshot does not change under it; it ends with the transaction.
+struct Walk {
+    sqlite3_stmt *st = nullptr;   // none when null
+    int key = -1;
+    sqlite3_int64 id = 0;         // the record it gave last
+    bool forward = false, data = false;
+    bool same = false;            // still among the duplicates of the value it started from
+};
+
 struct File {
     std::string name;
     sqlite3 *db = nullptr;
     unsigned reclen = 0;
     std::vector<Key> keys;
-    sqlite3_stmt *insert = nullptr, *oldKeys = nullptr, *remove = nullptr, *byId = nullptr, *count = nullptr;
+    sqlite3_stmt *insert = nullptr, *oldKeys = nullptr, *remove = nullptr, *byId = nullptr, *count = nullptr,
+                 *all = nullptr;
     std::map<unsigned, sqlite3_stmt *> updates;   // by the set of key columns an update changes
     std::pair<dev_t, ino_t> lockId{};
     // The position: a key, and a place in its order (key value, then id). After a delete the place
@@ -77,6 +89,7 @@ struct File {
     bool batch = false;       // a transaction of dfaBatch is open
     bool reading = false;     // dfaReadTogether: reads share one read transaction
     bool readOpen = false;    // that transaction is open
+    Walk walk;                // only while readOpen
 };
 
 dfablk *gCurrent = nullptr;
@@ -181,7 +194,13 @@ void ReadBegin(File &f) {
     f.readOpen = true;
 }
 
+void EndWalk(File &f) {
+    if (f.walk.st) sqlite3_reset(f.walk.st);
+    f.walk = Walk{};
+}
+
 void ReadEnd(File &f) {
+    EndWalk(f);
     if (!f.readOpen) return;
     f.readOpen = false;
     if (sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail(f, "COMMIT");
@@ -198,57 +217,106 @@ sqlite3_stmt *KeyStatement(File &f, Key &k, KeyOp op, bool withData) {
     switch (op) {
     case OpEq: sql = sel + "WHERE " + c + " = ?1" + asc; break;
     case OpGe: sql = sel + "WHERE " + c + " >= ?1" + asc; break;
-    case OpGt: sql = sel + "WHERE " + c + " > ?1" + asc; break;
-    case OpLt: sql = sel + "WHERE " + c + " < ?1" + desc; break;
+    case OpGt: sql = sel + "WHERE " + c + " > ?1 ORDER BY " + c + ", id"; break;   // walked
+    case OpLt: sql = sel + "WHERE " + c + " < ?1 ORDER BY " + c + " DESC, id DESC"; break;   // walked
     case OpLe: sql = sel + "WHERE " + c + " <= ?1" + desc; break;
     case OpFirst: sql = sel + asc; break;
     case OpLast: sql = sel + desc; break;
-    case OpNextSame: sql = sel + "WHERE " + c + " = ?1 AND id > ?2 ORDER BY id LIMIT 1"; break;
-    case OpPrevSame: sql = sel + "WHERE " + c + " = ?1 AND id < ?2 ORDER BY id DESC LIMIT 1"; break;
+    case OpNextSame: sql = sel + "WHERE " + c + " = ?1 AND id > ?2 ORDER BY id"; break;   // walked
+    case OpPrevSame: sql = sel + "WHERE " + c + " = ?1 AND id < ?2 ORDER BY id DESC"; break;
     default: break;
     }
     return slot = Prepare(f, sql);
 }
 
-// Copies a record column into rec, stopping the program on a record of the wrong length.
-void TakeRecord(File &f, sqlite3_stmt *st, int col, sqlite3_int64 id, void *rec) {
+// A record column, stopping the program on a record of the wrong length.
+const void *RecordColumn(const File &f, sqlite3_stmt *st, int col, sqlite3_int64 id) {
     if (static_cast<unsigned>(sqlite3_column_bytes(st, col)) != f.reclen) {
         int got = sqlite3_column_bytes(st, col);
         sqlite3_reset(st);
         catastro("DFA: RECORD %lld OF %s HAS %d BYTES, %u EXPECTED", static_cast<long long>(id), f.name.c_str(), got,
                  f.reclen);
     }
-    std::memcpy(rec, sqlite3_column_blob(st, col), f.reclen);
+    return sqlite3_column_blob(st, col);
+}
+
+// Copies a record column into rec.
+void TakeRecord(File &f, sqlite3_stmt *st, int col, sqlite3_int64 id, void *rec) {
+    std::memcpy(rec, RecordColumn(f, st, col, id), f.reclen);
     f.lastLen = f.reclen;
 }
 
-// Runs a positioning statement; on a hit sets *id and *val (the record's own key value) and, with
-// rec, reads the record.
+// Steps a bound positioning statement; on a row sets *id and *val (the record's own key value)
+// and, with rec, reads the record. The statement is left as it is.
+bool StepRow(File &f, const Key &k, sqlite3_stmt *st, sqlite3_int64 *foundId, KeyValue *foundVal, void *rec) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(st);
+        Fail(f, "READ");
+    }
+    *foundId = sqlite3_column_int64(st, 0);
+    foundVal->text = k.def.type == DFAK_ZSTR;
+    if (foundVal->text) {
+        const unsigned char *s = sqlite3_column_text(st, 1);
+        foundVal->str.assign(s ? reinterpret_cast<const char *>(s) : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+    } else {
+        foundVal->num = sqlite3_column_int64(st, 1);
+    }
+    if (rec) TakeRecord(f, st, 2, *foundId, rec);
+    return true;
+}
+
+// Runs a positioning statement for its first row (see StepRow).
 bool Seek(File &f, Key &k, KeyOp op, const KeyValue *val, sqlite3_int64 id, sqlite3_int64 *foundId,
           KeyValue *foundVal, void *rec) {
     ReadBegin(f);
     sqlite3_stmt *st = KeyStatement(f, k, op, rec != nullptr);
+    if (f.walk.st == st) EndWalk(f);
     if (val) Bind(f, st, 1, *val);
     if (op == OpNextSame || op == OpPrevSame) sqlite3_bind_int64(st, 2, id);
-    int rc = sqlite3_step(st);
-    bool found = false;
-    if (rc == SQLITE_ROW) {
-        found = true;
-        *foundId = sqlite3_column_int64(st, 0);
-        foundVal->text = k.def.type == DFAK_ZSTR;
-        if (foundVal->text) {
-            const unsigned char *s = sqlite3_column_text(st, 1);
-            foundVal->str.assign(s ? reinterpret_cast<const char *>(s) : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)));
-        } else {
-            foundVal->num = sqlite3_column_int64(st, 1);
-        }
-        if (rec) TakeRecord(f, st, 2, *foundId, rec);
-    } else if (rc != SQLITE_DONE) {
-        sqlite3_reset(st);
-        Fail(f, "READ");
-    }
+    bool found = StepRow(f, k, st, foundId, foundVal, rec);
     sqlite3_reset(st);
     return found;
+}
+
+// Next or previous in the key of the position: first the later (or earlier) duplicates of its
+// value, where the key allows duplicates, then the values beyond. Inside a read transaction the
+// statement that found the record is kept, and a move on from that very record steps it again.
+bool Move(File &f, bool forward, void *rec) {
+    if (f.curKey < 0 || f.curId == 0) return false;
+    Key &k = f.keys[static_cast<size_t>(f.curKey)];
+    const bool data = rec != nullptr;
+    Walk &w = f.walk;
+    sqlite3_int64 id = 0;
+    KeyValue val;
+    bool found = false;
+    bool same = (k.def.flags & DFAK_DUPS) != 0;
+    if (w.st && w.key == f.curKey && w.id == f.curId && w.forward == forward && w.data == data) {
+        found = StepRow(f, k, w.st, &id, &val, rec);
+        same = w.same;
+        if (found) w.id = id;
+        else EndWalk(f);
+        if (!found && !same) return false;   // nothing beyond
+        same = false;                        // the duplicates are done: on to the values beyond
+    } else {
+        EndWalk(f);
+        ReadBegin(f);
+    }
+    while (!found) {
+        const KeyOp op = same ? (forward ? OpNextSame : OpPrevSame) : (forward ? OpGt : OpLt);
+        sqlite3_stmt *st = KeyStatement(f, k, op, data);
+        Bind(f, st, 1, f.curVal);
+        if (same) sqlite3_bind_int64(st, 2, f.curId);
+        found = StepRow(f, k, st, &id, &val, rec);
+        if (found && f.readOpen) w = Walk{st, f.curKey, id, forward, data, same};
+        else sqlite3_reset(st);
+        if (!found && !same) return false;
+        same = false;
+    }
+    f.curId = id;
+    f.curVal = val;
+    return true;
 }
 
 // Reads record `id` into rec; false when there is none.
@@ -279,23 +347,10 @@ int KeyIndex(const File &f, int keyno) {
 // record found into it. Returns found.
 bool Position(File &f, int keyno, int op, const void *keybuf, void *rec) {
     int base = op >= 50 ? op - 50 : op;
+    if (base == 6 || base == 7) return Move(f, base == 6, rec);   // in the key of the position
     sqlite3_int64 id = 0;
     KeyValue val;
     bool found = false;
-    if (base == 6 || base == 7) {   // next, previous in the key of the position
-        if (f.curKey < 0 || f.curId == 0) return false;
-        Key &k = f.keys[static_cast<size_t>(f.curKey)];
-        if (base == 6)
-            found = Seek(f, k, OpNextSame, &f.curVal, f.curId, &id, &val, rec) ||
-                    Seek(f, k, OpGt, &f.curVal, 0, &id, &val, rec);
-        else
-            found = Seek(f, k, OpPrevSame, &f.curVal, f.curId, &id, &val, rec) ||
-                    Seek(f, k, OpLt, &f.curVal, 0, &id, &val, rec);
-        if (!found) return false;
-        f.curId = id;
-        f.curVal = val;
-        return true;
-    }
     int ki = KeyIndex(f, keyno);
     Key &k = f.keys[static_cast<size_t>(ki)];
     KeyOp kop;
@@ -440,7 +495,8 @@ extern "C" struct dfablk *dfaOpen(const char *name, unsigned reclen, const char 
     if (!ReadLayout(f->db, &found, &defs, &why)) catastro("DFA: CANNOT OPEN %s: %s", name, why.c_str());
     if (found != reclen)
         catastro("DFA: %s HOLDS RECORDS OF %u BYTES, BUT %u ARE EXPECTED", name, found, reclen);
-    if (!Exec(f->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &why))
+    // Reads take the file's pages from a memory map (up to 256 MiB of it) instead of copying them.
+    if (!Exec(f->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456;", &why))
         catastro("DFA: CANNOT OPEN %s: %s", name, why.c_str());
     f->reclen = reclen;
     for (const dfakey &d : defs) {
@@ -459,6 +515,7 @@ extern "C" struct dfablk *dfaOpen(const char *name, unsigned reclen, const char 
     f->remove = Prepare(*f, "DELETE FROM records WHERE id = ?1");
     f->byId = Prepare(*f, "SELECT data FROM records WHERE id = ?1");
     f->count = Prepare(*f, "SELECT count(*) FROM records");
+    f->all = Prepare(*f, "SELECT id, data FROM records ORDER BY id");
 
     auto *blk = new dfablk;
     blk->data = static_cast<char *>(std::calloc(1, reclen));
@@ -471,12 +528,12 @@ extern "C" struct dfablk *dfaOpen(const char *name, unsigned reclen, const char 
 extern "C" void dfaClose(struct dfablk *blk) {
     if (!blk) return;
     File *f = &Impl(blk);
+    ReadEnd(*f);
     for (Key &k : f->keys)
         for (auto &row : k.stmt)
             for (sqlite3_stmt *st : row) sqlite3_finalize(st);
     for (auto &u : f->updates) sqlite3_finalize(u.second);
-    for (sqlite3_stmt *st : {f->insert, f->oldKeys, f->remove, f->byId, f->count}) sqlite3_finalize(st);
-    ReadEnd(*f);
+    for (sqlite3_stmt *st : {f->insert, f->oldKeys, f->remove, f->byId, f->count, f->all}) sqlite3_finalize(st);
     if (f->batch && !Exec(f->db, "COMMIT", nullptr)) Fail(*f, "COMMIT");
     sqlite3_close(f->db);
     ReleaseLock(f->lockId);   // after SQLite has let go of the file
@@ -650,6 +707,21 @@ extern "C" int32_t dfaCountRec(void) {
     if (sqlite3_step(f.count) == SQLITE_ROW) n = static_cast<int32_t>(sqlite3_column_int64(f.count, 0));
     else Fail(f, "COUNT");
     sqlite3_reset(f.count);
+    return n;
+}
+
+extern "C" int32_t dfaReadEach(void (*each)(void *arg, const void *rec), void *arg) {
+    File &f = Current();
+    ReadBegin(f);
+    sqlite3_stmt *st = f.all;
+    int32_t n = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        each(arg, RecordColumn(f, st, 1, sqlite3_column_int64(st, 0)));
+        ++n;
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) Fail(f, "READ");
     return n;
 }
 

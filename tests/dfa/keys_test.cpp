@@ -404,3 +404,130 @@ TEST_F(DfaKeys, AcquiringNextAndPreviousTakesTheKeyAskedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inside a stretch of reads together a walk steps on from where it stopped; it must give what a
+// walk outside such a stretch gives, key by key, both ways, with or without the record, among
+// duplicates (names that differ only in case are duplicates of key 1) and on a unique key.
+struct WalkCase {
+    int key;
+    int op;          // DFA_QRYNXT from the first record, DFA_QRYPRV from the last
+    bool record;     // dfaAcqNP, else dfaQueryNP and a read by position
+    std::vector<int> expect;
+};
+
+class DfaWalks : public DfaKeys, public ::testing::WithParamInterface<WalkCase> {
+protected:
+    std::vector<int> WalkOf(const WalkCase &c) {
+        std::vector<int> seen;
+        FixRec r{};
+        if (!dfaAcqLock(&r, nullptr, c.key, c.op == DFA_QRYNXT ? 12 : 13, 0)) return seen;
+        seen.push_back(r.num);
+        while (c.record ? dfaAcqNP(&r, c.key, c.op) : dfaQueryNP(c.op)) {
+            if (!c.record) {
+                EXPECT_EQ(dfaGetAbsLock(&r, dfaAbs(), c.key, 0), 1);
+            }
+            seen.push_back(r.num);
+        }
+        return seen;
+    }
+};
+
+TEST_P(DfaWalks, GoAsOutsideAStretch) {
+    Add(Fix(4, "bob", 0, 7));
+    Add(Fix(2, "Ann", 0, 3));
+    Add(Fix(6, "BOB", 0, 7));
+    Add(Fix(1, "cy", 0, 7));
+    Add(Fix(5, "Bob", 0, 1));
+    Add(Fix(3, "ann", 0, 3));
+    const WalkCase &c = GetParam();
+    EXPECT_EQ(WalkOf(c), c.expect) << "outside";
+    dfaReadTogether(1);
+    EXPECT_EQ(WalkOf(c), c.expect) << "inside";
+    EXPECT_EQ(WalkOf(c), c.expect) << "inside, again";
+    dfaReadTogether(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysAndWays, DfaWalks,
+    ::testing::Values(WalkCase{0, DFA_QRYNXT, true, {1, 2, 3, 4, 5, 6}}, WalkCase{0, DFA_QRYPRV, true, {6, 5, 4, 3, 2, 1}},
+                      WalkCase{0, DFA_QRYPRV, false, {6, 5, 4, 3, 2, 1}},
+                      WalkCase{1, DFA_QRYNXT, true, {2, 3, 4, 6, 5, 1}}, WalkCase{1, DFA_QRYPRV, true, {1, 5, 6, 4, 3, 2}},
+                      WalkCase{1, DFA_QRYNXT, false, {2, 3, 4, 6, 5, 1}},
+                      WalkCase{3, DFA_QRYNXT, true, {5, 2, 3, 4, 6, 1}}, WalkCase{3, DFA_QRYPRV, true, {1, 6, 4, 3, 2, 5}},
+                      WalkCase{3, DFA_QRYPRV, false, {1, 6, 4, 3, 2, 5}}));
+
+// A walk inside a stretch of reads meets other use of the file between its steps: a get in
+// another key and the way back by position, an update that moves a record behind the walk, an
+// insert ahead of it and a delete of the record it would give next. Each is seen at once.
+TEST_F(DfaKeys, AWalkInAStretchSeesTheWritesBetweenItsSteps) {
+    for (int i = 1; i <= 5; ++i) Add(Fix(static_cast<uint16_t>(i), "", 0, static_cast<uint16_t>(i * 10)));
+    dfaReadTogether(1);
+    FixRec r{};
+    ASSERT_EQ(dfaAcqLock(&r, nullptr, 3, 12, 0), 1);
+    std::vector<int> seen{r.num};
+    auto away = [&](auto &&use) {   // other use of the file, then back to the walk's record
+        const int32_t at = dfaAbs();
+        FixRec other{};
+        use(other);
+        ASSERT_EQ(dfaGetAbsLock(&r, at, 3, 0), 1);
+    };
+    ASSERT_EQ(dfaAcqNP(&r, 3, DFA_QRYNXT), 1);   // 2 (20)
+    seen.push_back(r.num);
+    away([](FixRec &o) {
+        ASSERT_EQ(dfaAcqLock(&o, "", 1, DFA_GETEQ, 0), 1);
+    });
+    ASSERT_EQ(dfaAcqNP(&r, 3, DFA_QRYNXT), 1);   // 3 (30)
+    seen.push_back(r.num);
+    away([](FixRec &o) {                          // 4 moves behind the walk: 40 -> 15
+        uint16_t four = 4;
+        ASSERT_EQ(dfaAcqLock(&o, &four, 0, DFA_GETEQ, 0), 1);
+        o.group = 15;
+        ASSERT_EQ(dfaUpdate(&o), 1);
+        FixRec added = Fix(6, "", 0, 35);         // ahead of it
+        ASSERT_EQ(dfaInsert(&added), 1);
+    });
+    ASSERT_EQ(dfaAcqNP(&r, 3, DFA_QRYNXT), 1);   // 6 (35)
+    seen.push_back(r.num);
+    away([](FixRec &o) {                          // 5, the next one, goes
+        uint16_t five = 5;
+        ASSERT_EQ(dfaAcqLock(&o, &five, 0, DFA_GETEQ, 0), 1);
+        ASSERT_EQ(dfaDelete(), 1);
+    });
+    EXPECT_EQ(dfaAcqNP(&r, 3, DFA_QRYNXT), 0);
+    EXPECT_EQ(r.num, 6) << "nothing read at the end";
+    dfaReadTogether(0);
+    EXPECT_EQ(seen, (V{1, 2, 3, 6}));
+    EXPECT_EQ(Forward(3), (V{1, 4, 2, 3, 6}));
+}
+
+// Every record in the order stored, once each; the position and the block's buffer untouched.
+TEST_F(DfaKeys, ReadEachHandsEveryRecordInTheOrderStored) {
+    Add(Fix(5, "e"));
+    Add(Fix(1, "a"));
+    Add(Fix(9, "i"));
+    Add(Fix(3, "c"));
+    uint16_t nine = 9;
+    ASSERT_EQ(dfaAcqLock(nullptr, &nine, 0, DFA_GETEQ, 0), 1);
+    ASSERT_EQ(dfaDelete(), 1);
+    uint16_t one = 1;
+    ASSERT_EQ(dfaAcqLock(nullptr, &one, 0, DFA_GETEQ, 0), 1);   // into the block's own buffer
+    std::vector<int> seen;
+    auto each = [](void *arg, const void *rec) {
+        static_cast<std::vector<int> *>(arg)->push_back(static_cast<const FixRec *>(rec)->num);
+    };
+    for (int stretch : {0, 1}) {
+        seen.clear();
+        dfaReadTogether(stretch);
+        EXPECT_EQ(dfaReadEach(each, &seen), 3);
+        dfaReadTogether(0);
+        EXPECT_EQ(seen, (V{5, 1, 3}));
+        EXPECT_EQ(reinterpret_cast<const FixRec *>(blk_->data)->num, 1);
+    }
+    FixRec r{};
+    ASSERT_EQ(dfaAcqNP(&r, 0, DFA_QRYNXT), 1);
+    EXPECT_EQ(r.num, 3) << "the walk goes on from where it was";
+}
+
+}  // namespace
