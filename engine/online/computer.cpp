@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/access.h"
 #include "engine/btrieve.h"
@@ -200,6 +201,41 @@ void AlienRankings()
     }
 }
 
+namespace {
+
+// The type of a trader's ship in the rankings: the ship read by its number, or its live copy when
+// it is in play. A listing that never yields (no channel: nobody waits on its output) reads one
+// snapshot of the ship file throughout, so once it has read one in 32 of the ships one by one it
+// reads the types of all of them in one pass instead.
+class RankingShips {
+public:
+    explicit RankingShips(bool neverYields) : oneStretch(neverYields) {}
+
+    uint8_t TypeOf(uint16_t ship)
+    {
+        if (const ShipRecord *live = LiveShip(ship)) return live->ShipType;
+        if (types.empty() && oneStretch && ++readOneByOne > Cfg.Ships / 32u) ReadAll();
+        if (!types.empty() && types[ship] >= 0) return static_cast<uint8_t>(types[ship]);
+        return GetShip(ship).ShipType;
+    }
+
+private:
+    void ReadAll()
+    {
+        types.assign(Cfg.Ships + 1u, -1);   // -1: no record of that number
+        ShipFile.ForEach([this](const void *rec) {
+            const auto &s = *static_cast<const ShipRecord *>(rec);
+            if (s.ShipID >= 1 && s.ShipID <= Cfg.Ships) types[s.ShipID] = s.ShipType;
+        });
+    }
+
+    bool oneStretch;
+    unsigned readOneByOne = 0;
+    std::vector<int16_t> types;   // by ship number, once read in one pass
+};
+
+}  // namespace
+
 void TraderRankings(int16_t fromFrontMenu)
 {
     const bool computer = fromFrontMenu == 0;
@@ -213,24 +249,25 @@ void TraderRankings(int16_t fromFrontMenu)
     if (computer && me != 0) SavePlayer(&CurrentPlayer(), 1);
     PlayerRecord p;
     const ReadTogether reads(PlayerFile, ShipFile);   // between the yields
+    RankingShips ships(!IsChannel(usrnum));
     if (!PlayerFile.QueryLast(PlyKeyRanking) || !PlayerFile.GetCurrent(&p, PlyKeyRanking)) return;
     for (unsigned n = 1;; n++) {
         RefreshPlayer(&p);
         if (p.GameID == 0 || p.GameID > Cfg.Users || PlayerLocation[p.GameID] == 0 || p.Experience == 0) return;
-        TextOut.Printf("%s", n == 1 || (computer && p.GameID == me) ? "\x1b[1;37;44m" : "\x1b[0;32m");
-        char corp[24];
+        const char *lead = n == 1 || (computer && p.GameID == me) ? "\x1b[1;37;44m" : "\x1b[0;32m";
+        char corp[24] = " ** ";
         if (p.MemberOfCorp > CorpIdBase)
             snprintf(corp, sizeof corp, "\x1b[0;32m %2u \x1b[1;36m", unsigned(p.MemberOfCorp - CorpIdBase));
-        else
-            snprintf(corp, sizeof corp, " ** ");
         const char *shipText = "\x1b[1;34m# \x1b[0;33mShip Destroyed\x1b[1;34m #";
-        if (p.ShipID != 0 && p.KillerID == 0 && p.ShipID <= Cfg.Ships) shipText = ShipClassOf(GetShip(p.ShipID).ShipType);
+        if (p.ShipID != 0 && p.KillerID == 0 && p.ShipID <= Cfg.Ships) shipText = ShipClassOf(ships.TypeOf(p.ShipID));
         const char *colour = p.Alignment < 0 ? "\x1b[1;31m" : "\x1b[1;36m";
+        // One row, one format.
         if (titles)
-            TextOut.Printf("%3u\x1b[0m %s%-21s", n, colour, RankTitle(p));
+            TextOut.Printf("%s%3u\x1b[0m %s%-21s\x1b[1;34m%s\x1b[1;36m%-30.29s \x1b[0m%s\r", lead, n, colour,
+                           RankTitle(p), corp, p.GameName, shipText);
         else
-            TextOut.Printf("%3u\x1b[0m %s%9s%11s ", n, colour, CommaInt(p.Experience), CommaInt(p.Alignment));
-        TextOut.Printf("\x1b[1;34m%s\x1b[1;36m%-30.29s \x1b[0m%s\r", corp, p.GameName, shipText);
+            TextOut.Printf("%s%3u\x1b[0m %s%9s%11s \x1b[1;34m%s\x1b[1;36m%-30.29s \x1b[0m%s\r", lead, n, colour,
+                           CommaInt(p.Experience), CommaInt(p.Alignment), corp, p.GameName, shipText);
         if (IsChannel(usrnum)) {
             // Others use the file while this channel yields: the place is kept.
             const int32_t at = PlayerFile.Abs();

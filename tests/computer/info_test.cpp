@@ -2,9 +2,16 @@
 // switch and the rankings.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
 #include "engine/access.h"
 #include "engine/config.h"
+#include "engine/online/computer.h"
+#include "engine/postables.h"
 #include "engine/tables.h"
+#include "host/hout.h"
 #include "host/htime.h"
 #include "tests/computer/shiptest.h"
 
@@ -147,6 +154,72 @@ TEST_F(Info, TheTraderRankingsStopAtNoExperienceAndMarkALostShip)
     ASSERT_NE(alice, std::string::npos) << screen;
     EXPECT_LT(bob, alice);
     EXPECT_TRUE(Has(screen, "# Ship Destroyed #")) << screen;
+}
+
+// The numbered rows of a listing, without ANSI sequences.
+std::vector<std::string> RankRows(const std::string &text)
+{
+    std::vector<std::string> rows;
+    std::string line;
+    for (size_t i = 0; i <= text.size(); i++) {
+        char c = i < text.size() ? text[i] : '\r';
+        if (c == '\x1b') {
+            while (i < text.size() && !std::isalpha(static_cast<unsigned char>(text[i]))) i++;
+            continue;
+        }
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        size_t digit = line.find_first_not_of(' ');
+        if (digit != std::string::npos && std::isdigit(static_cast<unsigned char>(line[digit])) &&
+            line.find(' ', digit) != std::string::npos)
+            rows.push_back(line);
+        line.clear();
+    }
+    return rows;
+}
+
+// Without a channel the listing never yields, and once it has read one in 32 of the ships one by
+// one it takes the ship types from one pass over the ship file: every row still shows what a
+// listing in a channel shows, which reads each ship by its number (the live copy of a ship in
+// play), in the same order of traders and ties.
+TEST_F(Info, TheRankingsWithoutAChannelShowWhatAChannelShows)
+{
+    int a = Play("alice", 1, 40);
+    Ship(a).ShipType = 9;   // in play only: the file still holds type 1
+    const unsigned traders = Cfg.Ships / 32u + 8u;
+    ASSERT_LT(traders + 1, Cfg.Users);
+    ASSERT_LT(traders + 1, Cfg.Ships);
+    for (uint16_t n = 2; n <= traders + 1; n++) {
+        PlayerRecord p = FilePlayer(n);
+        p.GameID = n;
+        snprintf(p.GameName, sizeof p.GameName, "Trader %u", unsigned{n});
+        p.Experience = 500 + (n / 3) * 10;   // in threes of the same experience
+        p.Alignment = n % 2 ? -5 : 5;
+        p.Location = 41;
+        p.ShipID = n;
+        p.KillerID = n == 7 ? 1 : 0;
+        p.MemberOfCorp = n % 4 == 0 ? CorpIdBase + 3 : 0;
+        SavePlayer(&p, 1);
+        PlayerLocation[n] = 41;
+        ShipRecord s = FileShip(n);
+        s.ShipID = n;
+        s.ShipType = static_cast<uint8_t>(1 + n % 16);
+        SaveShip(&s, 1);
+    }
+    std::vector<std::string> seen = RankRows(Keys(a, "CLT"));
+    ASSERT_EQ(seen.size(), traders + 1);
+    EXPECT_TRUE(Has(seen.back(), "alice") && Has(seen.back(), "Imperial StarShip")) << seen.back();
+
+    const int channel = usrnum;
+    usrnum = -1;
+    clrprf();
+    TraderRankings(1);
+    std::vector<std::string> listed = RankRows(prfbuf);
+    clrprf();
+    usrnum = channel;
+    EXPECT_EQ(listed, seen);
 }
 
 TEST_F(Info, AvoidedSectorsAreMarkedListedAndCleared)
