@@ -20,6 +20,18 @@ void GotoXY(int column, int row);
 void ClearScreen();
 // One host cycle for a channel; nothing in timer code.
 void GameYield();
+// Yields that wait: one host cycle, which the host holds back (the channel costs nothing) until
+// what the caller waits for. Each caller still tests its own condition again afterwards.
+// Until the output queue has freeBytes free, or a key is typed (an abort).
+void YieldForRoom(int freeBytes);
+// Until at most pendingBytes are queued for output, or a key is typed.
+void YieldForDrain(int pendingBytes);
+// Until SignalWaiters(event) (a key does not wake it).
+void YieldForSignal(int event);
+void SignalWaiters(int event);
+// The events waited for: the shared locks coming free.
+constexpr int NavLockFreed = 1;
+constexpr int RankingLockFreed = 2;
 // Flag set: the account's ANSI bit; clear: the player's AnsiOK in the game.
 int16_t UsesAnsi(int16_t account);
 // 1 when Enter was typed during a listing (its pending output is dropped), else 0.

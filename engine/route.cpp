@@ -198,11 +198,12 @@ int CalcRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided) {
     }
     // A caller without a channel cannot wait: it never takes the tables from a parked search.
     if (!sc && NavLock != NoChannel) return 0;
-    while (NavLock != NoChannel) GameYield();
+    while (NavLock != NoChannel) YieldForSignal(NavLockFreed);
     if (talk) TextOut.Printf("\r\x1b[0;35mTransmission complete, ready for warp calculations.\r");
     NavLock = static_cast<uint16_t>(usrnum);
     int hops = FindRoute(from, to, verbose, avoided);
     NavLock = NoChannel;
+    SignalWaiters(NavLockFreed);
     if (verbose && hops == 0) {
         TextOut.Printf("\r\x1b[0;32m*** \x1b[1;5;31mError\x1b[0;32m - No route within %d warps from sector "
                        "\x1b[1;33m%d\x1b[0;32m to sector \x1b[1;33m%d.\r",
@@ -218,5 +219,7 @@ int CalcRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided) {
 }
 
 void ReleaseNavLock(int chan) {
-    if (NavLock == chan) NavLock = NoChannel;
+    if (NavLock != chan) return;
+    NavLock = NoChannel;
+    SignalWaiters(NavLockFreed);
 }

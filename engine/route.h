@@ -52,5 +52,6 @@ int FindRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided);
 // The entry every caller uses: waits for NavLock, searches, releases it. Verbose callers get the
 // navigation texts and, when there is no course, the offer to clear the avoided sectors.
 int CalcRoute(uint16_t from, uint16_t to, int verbose, const uint8_t *avoided);
-// Free NavLock when the channel holds it (a hang-up in the middle of a search).
+// Free NavLock when the channel holds it (after its search, or a hang-up in the middle of one);
+// the channels waiting for it are woken.
 void ReleaseNavLock(int channel);

@@ -32,6 +32,15 @@ int btumil(int chan, int n);              /* max input line length: n-1 characte
 /* A timed wait: chan's next cycle status (240) is held until hrtval has moved on by `ticks`, or
    until input or another status for chan arrives. 0 done, -1 no caller on chan. */
 int btudly(int chan, uint32_t ticks);
+/* A wait for output room: chan's next cycle status is held until btuoba(chan) reaches `bytes`
+   (at most outbsz), or until input or another status for chan arrives. 0 done, -1 no caller. */
+int btuwrm(int chan, int bytes);
+/* A wait for an event of the module's own numbering (not 0), such as a lock coming free: chan's
+   next cycle status is held until btusig(event), or until another status for chan arrives (input
+   does not wake it). 0 done, -1 no caller or event 0. */
+int btuwev(int chan, int event);
+/* The event happened: every channel waiting for it is woken. Returns how many were. */
+int btusig(int event);
 
 int injoth(void);   /* deliver prfbuf as a message to othusn; 1 taken, 0 refused */
 

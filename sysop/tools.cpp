@@ -148,7 +148,7 @@ void ViewProDoc()
         TextOut.Printf("%s\r", line);
         if (++lines % 10 == 0) SendOutput(usrnum);
         while (IsChannel(usrnum) && OutputFree() < 512) {
-            GameYield();
+            YieldForRoom(512);
             if (status != StCycle) HSWaitLine();
         }
     }

@@ -32,7 +32,14 @@
 // runs a logon storm: K callers log on and off in a loop (at the shipped hash cost unless told
 // otherwise) while one caller at the host menu and one in the test module's key mode measure
 // their round trips, first without the storm, then during it. Target: p99 under 5 ms.
+//
+//   zvloaddrv --waits [--callers 250] [--sectors 1000]
+//
+// measures the host's CPU (from the scheduler's run times, in nanoseconds) with nobody on, with
+// every trader idle at the game's prompt, and while every trader waits out the move delay of a
+// warp (six warps, out and back). Targets: waiting under 0.5% of a core, idle about 0.
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -782,6 +789,110 @@ int runStorm(const std::string &bin, const std::string &module, int stormers, in
     return 0;
 }
 
+
+// ---- Waits: the host's CPU while idle, and while every trader waits out the move delay ----
+
+// Nanoseconds the host's threads have run, from the scheduler (finer than utime's ticks).
+double cpuNs(pid_t pid) {
+    std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    double ns = 0;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream f(dir + "/" + e->d_name + "/schedstat");
+            double run = 0;
+            if (f >> run) ns += run;
+        }
+        closedir(d);
+    }
+    return ns;
+}
+
+// The host's share of a core over `seconds` of wall time, in percent.
+double cpuPercentOver(pid_t pid, double seconds) {
+    double ns0 = cpuNs(pid);
+    auto w0 = Clock::now();
+    usleep(static_cast<useconds_t>(seconds * 1e6));
+    double wall = us(Clock::now() - w0) * 1e3;
+    return 100.0 * (cpuNs(pid) - ns0) / wall;
+}
+
+// The sector numbers the display lists as warps out of where the caller stands.
+std::vector<int> warpsShown(Caller &c) {
+    std::string shown;
+    say(c, "D");
+    for (int k = 0; k < 1000 && shown.find("Warps to Sector(s) : ") == std::string::npos; ++k)
+        if (!waitFor(c, GamePrompt, &shown)) break;
+    std::vector<int> out;
+    size_t w = shown.find("Warps to Sector(s) : ");
+    if (w == std::string::npos) return out;
+    for (const char *p = shown.c_str() + w + 21; *p && *p != '\r' && *p != '\n'; ++p)
+        if (std::isdigit(static_cast<unsigned char>(*p))) {
+            out.push_back(std::atoi(p));
+            while (std::isdigit(static_cast<unsigned char>(p[1]))) ++p;
+        }
+    return out;
+}
+
+int runWaits(const std::string &bin, const std::string &module, const std::string &builder, int callers, int sectors,
+             int rounds) {
+    char tmpl[] = "/tmp/zvloaddrv_XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    if (!makeWorld(builder, dir, callers, sectors, "NORMAL")) {
+        std::fprintf(stderr, "zvloaddrv: qrnzvnew failed\n");
+        return 1;
+    }
+    Host host = startHost(bin, module, callers + 2, dir);
+    usleep(1500000); // the module's first second and the start-up's own work
+    double idleEmpty = cpuPercentOver(host.pid, 10);
+    std::vector<Caller> cs(static_cast<size_t>(callers));
+    int failed = -1;
+    for (int n = 0; n < callers && failed < 0; ++n)
+        if (!intoGame(cs[static_cast<size_t>(n)], host.port, n)) failed = n;
+    std::vector<int> out = failed < 0 ? warpsShown(cs[0]) : std::vector<int>{};
+    if (failed >= 0 || out.empty()) {
+        std::fprintf(stderr, "zvloaddrv: %s\n", failed >= 0 ? "a trader did not reach the game" : "no warp shown");
+        kill(host.pid, SIGTERM);
+        waitpid(host.pid, nullptr, 0);
+        return 1;
+    }
+    usleep(500000);
+    double idleTraders = cpuPercentOver(host.pid, 10);
+
+    // Every trader warps at once, out and back; the host's CPU is taken from half a second after
+    // the warp (the arrivals' notices done) to half a second before the delay's end.
+    double busyNs = 0, wallNs = 0, moveSec = 0;
+    for (int r = 0; r < rounds; ++r) {
+        int to = r % 2 == 0 ? out[0] : 1;
+        auto sent = Clock::now();
+        for (Caller &c : cs) say(c, std::to_string(to) + "\r");
+        usleep(500000);
+        double ns0 = cpuNs(host.pid);
+        auto w0 = Clock::now();
+        usleep(1500000);
+        busyNs += cpuNs(host.pid) - ns0;
+        wallNs += us(Clock::now() - w0) * 1e3;
+        // All of them there: each sees his arrival's display.
+        for (Caller &c : cs) waitFor(c, "Sector  : " + std::to_string(to));
+        moveSec = std::max(moveSec, us(Clock::now() - sent) / 1e6);
+        for (Caller &c : cs) waitFor(c, GamePrompt);
+        usleep(300000);
+        for (Caller &c : cs) c.seen.clear();
+    }
+    std::printf("zvhost waits: %d traders, a %d-sector world\n", callers, sectors);
+    std::printf("host CPU, no callers:                         %6.3f%% of a core\n", idleEmpty);
+    std::printf("host CPU, %4d traders idle at the prompt:     %6.3f%% of a core\n", callers, idleTraders);
+    std::printf("host CPU, %4d traders waiting the move delay: %6.3f%% of a core (%d warps of %.1f s)\n", callers,
+                100.0 * busyNs / wallNs, rounds, moveSec);
+    std::printf("targets: waiting < 0.5%% (%s), idle ~0\n", 100.0 * busyNs / wallNs < 0.5 ? "met" : "NOT MET");
+    for (Caller &c : cs) close(c.fd);
+    kill(host.pid, SIGTERM);
+    waitpid(host.pid, nullptr, 0);
+    std::string rm = "rm -rf '" + dir + "'";
+    if (system(rm.c_str()) != 0) std::fprintf(stderr, "zvloaddrv: could not remove %s\n", dir.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -791,6 +902,11 @@ int main(int argc, char **argv) {
     std::string pwhash = "interactive";
     GameRun run;
     std::string bin = ZV_HOST_BIN, module = ZV_TESTMOD_SO, builder = ZV_BUILDER_BIN;
+    bool waits = false;
+    if (argc > 1 && std::string(argv[1]) == "--waits") {
+        waits = true;
+        argv[1] = const_cast<char *>("--game");
+    }
     if (argc > 1 && std::string(argv[1]) == "--game") {
         game = true;
         module = ZV_GAME_SO;
@@ -813,13 +929,14 @@ int main(int argc, char **argv) {
         else if (o == "--spread") run.spread = std::string(argv[i + 1]) != "no";
         else if (o == "--warp-rounds") run.warpRounds = std::atoi(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: zvloaddrv [--game] [--callers N] [--samples N] [--idle-seconds S] [--sectors N]"
+            std::fprintf(stderr, "usage: zvloaddrv [--game|--waits] [--callers N] [--samples N] [--idle-seconds S] [--sectors N]"
                                  " [--host PATH] [--module PATH] [--storm K [--pwhash COST]] [--host-cpus LIST]"
                                  " [--move-delay NORMAL|DOUBLE|HALF|NONE] [--spread yes|no] [--warp-rounds N]\n");
             return 2;
         }
     }
     signal(SIGPIPE, SIG_IGN);
+    if (waits) return runWaits(bin, module, builder, callers, sectors, 6);
     if (game) {
         run.callers = callers;
         run.samples = samples;

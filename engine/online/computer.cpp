@@ -66,7 +66,7 @@ bool WaitForRoom(bool abortable)
     SendOutput(usrnum);
     while (OutputPending() > 512) {
         if (abortable && CheckAbort()) return true;
-        GameYield();
+        YieldForDrain(512);
     }
     return false;
 }
@@ -466,7 +466,7 @@ void PersonalPlanetScan()
             SendOutput(usrnum);
             while (OutputPending() > 512) {
                 btucli(usrnum);
-                GameYield();
+                YieldForDrain(512);
             }
         }
         if (!PlanetFile.GetAbs(&pl, at, PlnKeyOwnerID)) break;
@@ -640,7 +640,7 @@ void TersePortReport()
             SendOutput(usrnum);
             while (OutputPending() > 512) {
                 btucli(usrnum);
-                GameYield();
+                YieldForDrain(512);
             }
         }
         if (!IsExplored(static_cast<int>(s))) continue;

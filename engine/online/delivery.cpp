@@ -210,8 +210,10 @@ void ExitChannel(int chan)
         ReleaseTavernLocks();
     });
     ReleaseNavLock(chan);
-    if (RankingLock == chan)
+    if (RankingLock == chan) {
         RankingLock = NoChannel;
+        SignalWaiters(RankingLockFreed);
+    }
     btutrg(chan, 0);
     echonu(chan);
 

@@ -37,8 +37,10 @@ void WaitForOutput(int16_t emptyQueue)
         btucli(usrnum);
         target = outbsz - 1;
     }
-    while (btuoba(usrnum) < target)
+    while (btuoba(usrnum) < target) {
+        btuwrm(usrnum, target);
         HSCycle();
+    }
 }
 
 void SetScreenWidth(int16_t on)
@@ -61,6 +63,29 @@ void GameYield()
     if (IsChannel(usrnum))
         HSCycle();
 }
+
+void YieldForRoom(int freeBytes)
+{
+    if (!IsChannel(usrnum))
+        return;
+    btuwrm(usrnum, freeBytes);
+    HSCycle();
+}
+
+void YieldForDrain(int pendingBytes)
+{
+    YieldForRoom(outbsz - pendingBytes);
+}
+
+void YieldForSignal(int event)
+{
+    if (!IsChannel(usrnum))
+        return;
+    btuwev(usrnum, event);
+    HSCycle();
+}
+
+void SignalWaiters(int event) { btusig(event); }
 
 int16_t UsesAnsi(int16_t account)
 {

@@ -217,8 +217,11 @@ void HangupGame() {
         SavePlayer(&me, 1);
         if (me.ShipID != 0) SaveShip(&MyShip(), 1);
     }
-    if (NavLock == usrnum) NavLock = NoChannel;
-    if (RankingLock == usrnum) RankingLock = NoChannel;
+    ReleaseNavLock(usrnum);
+    if (RankingLock == usrnum) {
+        RankingLock = NoChannel;
+        SignalWaiters(RankingLockFreed);
+    }
     ReleaseTavernLocks();
     ContextActive[usrnum] = 0;
     InGame[usrnum] = 0;

@@ -51,7 +51,7 @@ bool ListShipsOf(uint16_t owner, int *shown)
                     TextOut.Printf("\x1b[1;5;31mDisplay aborted.\x1b[0m\r");
                     return false;
                 }
-                GameYield();
+                YieldForRoom(512);
             }
         }
         if (!ShipFile.GetAbs(&ship, at, ShpKeyOwnerID)) break;

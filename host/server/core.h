@@ -113,10 +113,13 @@ struct Channel {
 
     // Statuses waiting for delivery, oldest first.
     std::deque<int> statuses;
-    // A parked waiter: its queued cycle status (240) is held, costing nothing, until a byte, a
-    // status from elsewhere (a notice, a timer's) or its wake time (a timed wait) arrives.
+    // A parked waiter: its queued cycle status (240) is held, costing nothing, until what it
+    // waits for arrives: a status from elsewhere (a notice, a timer's) always; a byte, except for
+    // an event wait; its wake time (a timed wait), its output room (btuwrm) or its event (btusig).
     bool parked = false;
     int64_t wakeAtUs = 0;     // a timed wait's end; 0 none
+    int wakeRoom = 0;         // a wait for output room: the free bytes wanted; 0 none
+    int wakeEvent = 0;        // a wait for the module's event (btuwev); 0 none
 
     // Output.
     std::string outq;         // queued bytes not yet drained to the sink
@@ -257,6 +260,7 @@ void callShutdown();
 int injectFromHost(int target, const std::string &text);  // host-side injected message
 int deliverStatuses(int *idleCalls, int *pollCalls);      // one status per channel
 void wakeChannel(Channel &c);           // a parked waiter has something to do
+int wakeRoomWaiters();                  // wakes the waits for output room that have it; returns how many
 bool inModule(const Channel &c);
 void fillInput(const std::string &line);
 

@@ -36,7 +36,9 @@
 //   clock or its output room).
 // - A key wait that re-injects its 240 with actdet cleared is parked: the host calls it again only
 //   when a byte, another status for the channel (a notice, a timer's) or its wake time arrives.
-//   btudly(ch, ticks) parks a coroutine's next cycle until hrtval has moved on by ticks.
+//   btudly(ch, ticks) parks a coroutine's next cycle until hrtval has moved on by ticks;
+//   btuwrm(ch, n) until the output queue has n bytes free (drained at the end of a cycle, the
+//   waiter is called in the next); btuwev(ch, e) until btusig(e) (typed bytes do not wake it).
 // - Flags 0x2 and 0x8000 of the user record are cleared after the next typed line (one typed after
 //   they were set) has been handled.
 // - outprf empties prfbuf; outprf without a valid channel drops the text (droppedOutprf). Output

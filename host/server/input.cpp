@@ -88,7 +88,7 @@ void feedInput(int ch, const char *data, size_t n) {
     Channel &c = H.ch[ch];
     c.lastActivityUs = monoUs();
     ++H.effects;
-    wakeChannel(c);
+    if (!c.wakeEvent) wakeChannel(c);
     if (c.trigger <= 0) {
         for (size_t i = 0; i < n; ++i) assemble(ch, static_cast<unsigned char>(data[i]));
         return;
@@ -133,9 +133,47 @@ extern "C" int btudly(int chan, uint32_t ticks) {
     if (!validChannel(chan)) return -1;
     Channel &c = H.ch[chan];
     int64_t us = (static_cast<int64_t>(ticks) * 1000000 + 65535) / 65536;
+    wakeChannel(c);
     c.parked = true;
     c.wakeAtUs = monoUs() + (us > 0 ? us : 1);
     return 0;
+}
+
+// The channel's next cycle status waits until its output queue has `bytes` free (at most the
+// whole queue), or until a byte or another status arrives for it.
+extern "C" int btuwrm(int chan, int bytes) {
+    HOST_ENTRY();
+    if (!validChannel(chan)) return -1;
+    Channel &c = H.ch[chan];
+    wakeChannel(c);
+    c.parked = true;
+    c.wakeRoom = bytes < 1 ? 1 : (bytes > outbsz ? outbsz : bytes);
+    return 0;
+}
+
+// The channel's next cycle status waits until btusig(event), or until another status arrives
+// for it; typed bytes do not wake it (they wait for the code that reads them).
+extern "C" int btuwev(int chan, int event) {
+    HOST_ENTRY();
+    if (!validChannel(chan) || event == 0) return -1;
+    Channel &c = H.ch[chan];
+    wakeChannel(c);
+    c.parked = true;
+    c.wakeEvent = event;
+    return 0;
+}
+
+extern "C" int btusig(int event) {
+    HOST_ENTRY();
+    int woken = 0;
+    for (int ch = 0; event != 0 && ch < H.nch; ++ch) {
+        Channel &c = H.ch[ch];
+        if (!c.parked || c.wakeEvent != event) continue;
+        wakeChannel(c);
+        ++woken;
+    }
+    if (woken) ++H.effects;
+    return woken;
 }
 
 extern "C" int btuibw(int chan) {

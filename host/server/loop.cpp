@@ -120,6 +120,7 @@ CycleResult runCycle() {
     cutOffFlooded();
     size_t moved = 0;
     for (int ch = 0; ch < H.nch; ++ch) moved += drainChannel(ch, false);
+    work += wakeRoomWaiters();
     if (work || moved || H.effects != before || statusesLeft()) return CycleResult::Busy;
     return pollCalls ? CycleResult::Polling : CycleResult::Idle;
 }

@@ -161,12 +161,26 @@ int injectFromHost(int target, const std::string &text) {
 void wakeChannel(Channel &c) {
     c.parked = false;
     c.wakeAtUs = 0;
+    c.wakeRoom = 0;
+    c.wakeEvent = 0;
+}
+
+int wakeRoomWaiters() {
+    int woken = 0;
+    for (int ch = 0; ch < H.nch; ++ch) {
+        Channel &c = H.ch[ch];
+        if (!c.parked || !c.wakeRoom || btuoba(ch) < c.wakeRoom) continue;
+        wakeChannel(c);
+        ++woken;
+    }
+    return woken;
 }
 
 // One queued status per channel, channels in ascending order. Statuses for a user who has left
 // the module are dropped; while the host's editor has the channel they wait. A key wait that
 // re-injected its 240 with actdet cleared is parked: it is not called again until something
-// arrives for it. So is a timed wait (btudly) until its time.
+// arrives for it. So are a timed wait (btudly) until its time, a wait for output room (btuwrm)
+// until the room is there and a wait for an event (btuwev) until it is signalled (btusig).
 int deliverStatuses(int *idleCalls, int *pollCalls) {
     int busy = 0;
     int64_t t = monoUs();

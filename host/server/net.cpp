@@ -222,8 +222,19 @@ void sysopSignal() {
     }
 }
 
+// A queue held back by a full wire while its socket has taken the wire since: the next cycle
+// moves it on (nothing else would wake the loop for it, and a wait for its room hangs on it).
+bool drainable() {
+    for (Conn *c : byChannel) {
+        if (!c || c->tc->ch < 0 || c->tc->wire.size() >= kWireCap) continue;
+        const Channel &ch = H.ch[c->tc->ch];
+        if (ch.connected && !ch.outq.empty()) return true;
+    }
+    return false;
+}
+
 int timeoutMs(CycleResult r) {
-    if (r == CycleResult::Busy) return 0;
+    if (r == CycleResult::Busy || drainable()) return 0;
     int64_t dl = nextDeadlineUs();
     int64_t wait = dl == INT64_MAX ? -1 : dl - monoUs();
     if (wait < 0 && dl != INT64_MAX) wait = 0;

@@ -45,6 +45,10 @@ void ShowMessageAtOnce(const MessageRecord &) {}
 
 // Nothing waits, nobody is alerted: there is always room for output and never an abort.
 void GameYield() {}
+void YieldForRoom(int) {}
+void YieldForDrain(int) {}
+void YieldForSignal(int) {}
+void SignalWaiters(int) {}
 uint8_t GetKey(int16_t) { return 13; }
 void SendOutput(int) {}
 int OutputFree() { return 4096; }

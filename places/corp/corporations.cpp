@@ -437,7 +437,7 @@ void ListCorporations() {
 void RankCorporations() {
     ClearScreen();
     TextOut.Printf("\x1b[1;37;44m<Ranking Corporations>\x1b[0m\r");
-    while (RankingLock != NoChannel && RankingLock != usrnum) GameYield();
+    while (RankingLock != NoChannel && RankingLock != usrnum) YieldForSignal(RankingLockFreed);
     RankingLock = static_cast<uint16_t>(usrnum);
     if (!RankTable) RankTable = static_cast<RankEntry *>(AllocZeroed(sizeof(RankEntry) * 50));
     int used = 0;
@@ -450,6 +450,7 @@ void RankCorporations() {
     }
     if (used == 0) {
         RankingLock = NoChannel;
+        SignalWaiters(RankingLockFreed);
         return;
     }
     GameYield();
@@ -481,6 +482,7 @@ void RankCorporations() {
         GameYield();
     }
     RankingLock = NoChannel;
+    SignalWaiters(RankingLockFreed);
 }
 
 void CorpListingsMenu() {
@@ -520,7 +522,7 @@ void CorpPlanetScan() {
         ShowPlanetScanRow(p);
         total += p.Treasury;
         SendOutput(usrnum);
-        while (OutputPending() > 512) GameYield();
+        while (OutputPending() > 512) YieldForDrain(512);
     }
     if (planets.empty())
         TextOut.Printf("\x1b[1;5;31mNo Planets claimed.\r");

@@ -57,6 +57,10 @@ void Suspense() {
     const uint32_t start = btuTicker();
     while (btuTicker() - start < SuspenseTicks) {
         btucli(usrnum);
+        // A timed wait to the second that ends it (read in this order it may end early, never late).
+        uint32_t fraction = hrtval() % 65536;
+        uint32_t left = (SuspenseTicks - (btuTicker() - start)) * 65536 - fraction;
+        btudly(usrnum, left);
         GameYield();
     }
 }

@@ -31,6 +31,10 @@ void GameYield()
 {
     if (YieldHook) YieldHook();
 }
+void YieldForRoom(int) { GameYield(); }
+void YieldForDrain(int) { GameYield(); }
+void YieldForSignal(int) { GameYield(); }
+void SignalWaiters(int) {}
 
 void SendOutput(int) {}
 int OutputFree() { return 4096; }

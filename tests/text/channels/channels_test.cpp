@@ -174,4 +174,46 @@ TEST_F(Channels, ASecondCourseWaitsForTheSearchInProgress) {
     EXPECT_EQ(SCRATCH[a].Course[49], 50);
 }
 
+// A course asked for while another channel holds the search tables waits parked: it costs no
+// calls however long the lock is held, and goes on as soon as the holder frees it.
+TEST_F(Channels, ACourseWaitingForTheLockCostsNothingUntilItIsFreed) {
+    int a = Enter("alice");
+    int b = Enter("bob");
+    NavLock = static_cast<uint16_t>(a);
+    h.send(b, "plot 100 52\r");
+    h.run();
+    ASSERT_EQ(Events.size(), 1u);
+    EXPECT_TRUE(h.parked(b));
+    uint64_t calls = h.statusCalls();
+    h.advance(30);
+    h.run();
+    EXPECT_EQ(h.statusCalls(), calls);
+    EXPECT_EQ(Events.size(), 1u);
+    ReleaseNavLock(a);
+    EXPECT_FALSE(h.parked(b));
+    for (int i = 0; i < 1000 && Events.size() < 2; ++i) h.cycle();  // the search yields as it goes
+    ASSERT_EQ(Events.size(), 2u);
+    EXPECT_EQ(Events[1], std::to_string(b) + " done, 48 hops");
+    EXPECT_EQ(NavLock, NoChannel);
+}
+
+// The holder hangs up in the middle of its search: the waiting course goes on.
+TEST_F(Channels, ACourseWaitingForTheLockGoesOnWhenTheHolderHangsUp) {
+    RouteLevelsPerYield = 1;
+    int a = Enter("alice");
+    int b = Enter("bob");
+    h.send(a, "plot 1 50\r");
+    h.cycle();
+    h.send(b, "plot 100 52\r");
+    for (int i = 0; i < 5; ++i) h.cycle();
+    ASSERT_EQ(Events.size(), 2u);
+    EXPECT_EQ(Events[1], std::to_string(b) + " asks, lock " + std::to_string(a));
+    EXPECT_TRUE(h.parked(b));
+    h.hangup(a);
+    for (int i = 0; i < 1000 && Events.size() < 3; ++i) h.cycle();
+    ASSERT_EQ(Events.size(), 3u);
+    EXPECT_EQ(Events[2], std::to_string(b) + " done, 48 hops");
+    EXPECT_EQ(NavLock, NoChannel);
+}
+
 }  // namespace
