@@ -1,5 +1,7 @@
 // landing_test.cpp - landing on a planet, moving its goods and colonists, claiming it and lifting
 // off; a second trader against the planet's fighters; the detonator's odds.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/access.h"
@@ -12,13 +14,31 @@
 
 namespace {
 
-using LandingTest = PlanetTest;
+class LandingTest : public PlanetTest {
+protected:
+    // Alice stored (and Bob, when he is given), the game started, and planet 2 of the owner,
+    // changed by `edit`, made in an empty sector: that sector.
+    uint16_t PlanetTwoOf(uint16_t owner, const std::function<void(PlanetRecord &)> &edit = {},
+                         const std::optional<TraderSpec> &bob = {}) {
+        PutTrader(1, {.userid = "alice"});
+        if (bob) PutTrader(2, *bob);
+        Start();
+        uint16_t sector = EmptySector();
+        MakePlanet(2, sector, owner, edit);
+        return sector;
+    }
+    // Level-2 defenses of these fighters, reacting at this rate.
+    static std::function<void(PlanetRecord &)> Defended(int32_t fighters, uint8_t react = 0) {
+        return [=](PlanetRecord &p) {
+            p.DefenseLvl = 2;
+            p.Fighters = fighters;
+            if (react) p.FighterReact = react;
+        };
+    }
+};
 
 TEST_F(LandingTest, ATraderLandsMovesGoodsAndColonistsClaimsAndLiftsOff) {
-    PutTrader(1, {.userid = "alice"});
-    Start();
-    uint16_t sector = EmptySector();
-    MakePlanet(2, sector, 0, [](PlanetRecord &p) {
+    uint16_t sector = PlanetTwoOf(0, [](PlanetRecord &p) {
         p.OreInv = 50;
         p.OrgColonists = 100;
     });
@@ -64,11 +84,7 @@ TEST_F(LandingTest, ATraderLandsMovesGoodsAndColonistsClaimsAndLiftsOff) {
 }
 
 TEST_F(LandingTest, LeavingOnlyCostsNoTurnAndTheOtherTraderSeesTheLanding) {
-    PutTrader(1, {.userid = "alice"});
-    PutTrader(2, {.userid = "bob"});
-    Start();
-    uint16_t sector = EmptySector();
-    MakePlanet(2, sector, 1);
+    uint16_t sector = PlanetTwoOf(1, {}, TraderSpec{.userid = "bob"});
     int a = PlayerAt("alice", sector);
     int b = PlayerAt("bob", sector);
     LiveShip(a).OreInv = 4;
@@ -85,14 +101,7 @@ TEST_F(LandingTest, LeavingOnlyCostsNoTurnAndTheOtherTraderSeesTheLanding) {
 }
 
 TEST_F(LandingTest, ASecondTraderMustDestroyThePlanetsFightersToLand) {
-    PutTrader(1, {.userid = "alice"});
-    PutTrader(2, {.userid = "bob", .fighters = 30});
-    Start();
-    uint16_t sector = EmptySector();
-    MakePlanet(2, sector, 1, [](PlanetRecord &p) {
-        p.DefenseLvl = 2;
-        p.Fighters = 10;
-    });
+    uint16_t sector = PlanetTwoOf(1, Defended(10), TraderSpec{.userid = "bob", .fighters = 30});
     int ch = PlayerAt("bob", sector);
     std::string t = Keys(ch, "L");
     EXPECT_TRUE(Has(t, "You have to destroy the fighters defending the planet to land.")) << t;
@@ -115,15 +124,7 @@ TEST_F(LandingTest, ASecondTraderMustDestroyThePlanetsFightersToLand) {
 }
 
 TEST_F(LandingTest, TheFightersReactionIsCappedAtAQuarterMoreThanTheLandersFighters) {
-    PutTrader(1, {.userid = "alice"});
-    PutTrader(2, {.userid = "bob", .fighters = 20});
-    Start();
-    uint16_t sector = EmptySector();
-    MakePlanet(2, sector, 1, [](PlanetRecord &p) {
-        p.DefenseLvl = 2;
-        p.Fighters = 40;
-        p.FighterReact = 100;
-    });
+    uint16_t sector = PlanetTwoOf(1, Defended(40, 100), TraderSpec{.userid = "bob", .fighters = 20});
     int ch = PlayerAt("bob", sector);
     // 25 planet fighters fall before any damage is done.
     ScriptRandom(std::vector<int>(25, 0));
@@ -140,15 +141,7 @@ TEST_F(LandingTest, TheFightersReactionIsCappedAtAQuarterMoreThanTheLandersFight
 }
 
 TEST_F(LandingTest, AShipWithNoFightersMeetsNoWaveAtAll) {
-    PutTrader(1, {.userid = "alice"});
-    PutTrader(2, {.userid = "bob", .fighters = 0});
-    Start();
-    uint16_t sector = EmptySector();
-    MakePlanet(2, sector, 1, [](PlanetRecord &p) {
-        p.DefenseLvl = 2;
-        p.Fighters = 40;
-        p.FighterReact = 100;
-    });
+    uint16_t sector = PlanetTwoOf(1, Defended(40, 100), TraderSpec{.userid = "bob", .fighters = 0});
     int ch = PlayerAt("bob", sector);
     LiveShip(ch).Shields = 5;
     std::string t = Keys(ch, "L");
@@ -159,10 +152,7 @@ TEST_F(LandingTest, AShipWithNoFightersMeetsNoWaveAtAll) {
 }
 
 TEST_F(LandingTest, TheDetonatorDestroysThePlanetAndTheTraderRisesFromTheRubble) {
-    PutTrader(1, {.userid = "alice"});
-    Start();
-    uint16_t sector = EmptySector();
-    MakePlanet(2, sector, 1, [](PlanetRecord &p) { p.OreColonists = 399; });
+    uint16_t sector = PlanetTwoOf(1, [](PlanetRecord &p) { p.OreColonists = 399; });
     int ch = PlayerAt("alice", sector);
     LiveShip(ch).AtomicD = 1;
     Keys(ch, "L");
@@ -179,10 +169,7 @@ TEST_F(LandingTest, TheDetonatorDestroysThePlanetAndTheTraderRisesFromTheRubble)
 }
 
 TEST_F(LandingTest, KillingColonistsTakesThemFromEquipmentFirst) {
-    PutTrader(1, {.userid = "alice"});
-    Start();
-    uint16_t sector = EmptySector();
-    MakePlanet(2, sector, 1, [](PlanetRecord &p) {
+    uint16_t sector = PlanetTwoOf(1, [](PlanetRecord &p) {
         p.EquColonists = 2;
         p.OrgColonists = 1;
         p.OreColonists = 10;

@@ -76,12 +76,16 @@ std::string CopyOfWorld(const std::string &world, const TextEdits &edits)
     return dir;
 }
 
-std::string NewWorld(const std::string &builderArgs)
+std::string NewWorld(const std::string &builderArgs, const TextEdits &edits)
 {
     std::string dir = ScratchDir();
     Shell(Quoted(ZV_QRNZVNEW) + " --dir " + Quoted(dir) + " --force --mcv " + Quoted(ZV_MCV_FILE) + " " + builderArgs);
+    if (!edits.empty()) CompileOptionFile(dir, edits);
     return dir;
 }
+
+const TextEdits NoMoveDelay = {
+    {"option 13 token NORMAL DOUBLE HALF NONE = NORMAL", "option 13 token NORMAL DOUBLE HALF NONE = NONE"}};
 
 void CompileOptionFile(const std::string &dir, const TextEdits &edits)
 {

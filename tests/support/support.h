@@ -33,8 +33,10 @@ std::string CopyOfWorld(const std::string &world, const TextEdits &edits = {});
 inline std::string GameDir(const TextEdits &edits = {}) { return CopyOfWorld(ZV_WORLD, edits); }
 #endif
 // A world made now by the world builder in a fresh directory, with its arguments (such as
-// "--sectors 100 --seed 7") and the option file of the build.
-std::string NewWorld(const std::string &builderArgs);
+// "--sectors 100 --seed 7") and the option file of the build, or one compiled with the edits.
+std::string NewWorld(const std::string &builderArgs, const TextEdits &edits = {});
+// The option-file edit that takes the move delay away.
+extern const TextEdits NoMoveDelay;
 // QRNZV.MSG and QRNZV.MCV of a game directory: the shipped source with the edits, compiled.
 void CompileOptionFile(const std::string &dir, const TextEdits &edits);
 

@@ -228,6 +228,34 @@ void NewTrader(Terminal &t, const std::string &ship)
     ASSERT_TRUE(t.Expect("]:[1] (?=Help)? : "));
 }
 
+void NewCallerInTheGame(Terminal &t, const GameHost &host, const std::string &id, const std::string &ship)
+{
+    ASSERT_TRUE(t.Open(host.Port()));
+    SignUp(t, id);
+    NewTrader(t, ship);
+}
+
+void FlyTo(Terminal &t, unsigned sector)
+{
+    const std::string prompt = "]:[" + std::to_string(sector) + "] (?=Help)? : ";
+    t.Line(std::to_string(sector));
+    if (t.ExpectAny({"Engage the Autopilot? (Y/N/Single step/Express) [Y] ", prompt}) == 0) {
+        t.Send("E");
+        ASSERT_TRUE(t.Expect("Arriving sector: " + std::to_string(sector)));
+        ASSERT_TRUE(t.Expect(prompt));
+    }
+}
+
+const char *const StarDockPrompt = "<StarDock> Where to? (?=Help) ";
+
+void LandAtTheStarDock(Terminal &t)
+{
+    t.Send("P");
+    ASSERT_TRUE(t.Expect("Enter your choice [T]? "));
+    t.Send("S");
+    for (int i = 0; i < 3 && t.ExpectAny({"[Pause]", StarDockPrompt}) == 0; ++i) t.Send("\r");
+}
+
 void QuitAndLogOff(Terminal &t)
 {
     t.Send("Q");

@@ -87,5 +87,15 @@ void ToFrontMenu(Terminal &t);
 // T at the front menu and a new trader of the account's name with a ship of this name, up to the
 // main prompt in sector 1.
 void NewTrader(Terminal &t, const std::string &ship);
+// A caller connected to the host who signs up as `id` and makes a trader with a ship of this
+// name, up to the main prompt in sector 1 (SignUp, NewTrader).
+void NewCallerInTheGame(Terminal &t, const GameHost &host, const std::string &id, const std::string &ship);
+// From the main prompt to the sector: a warp when it is next door, else the autopilot, express;
+// up to the main prompt there.
+void FlyTo(Terminal &t, unsigned sector);
+// In the StarDock's sector: docked at its port and landed, on past the pauses, up to the
+// StarDock's prompt (StarDockPrompt).
+extern const char *const StarDockPrompt;
+void LandAtTheStarDock(Terminal &t);
 // Q at the main prompt, X at the front menu and G at the host's menu: the caller is logged off.
 void QuitAndLogOff(Terminal &t);

@@ -37,20 +37,9 @@ std::vector<int> HopsFromSectorOne(const std::string &dir, unsigned count, std::
     return hops;
 }
 
-// From the main prompt by autopilot, express, to the sector.
-void FlyTo(Terminal &t, uint16_t sector)
-{
-    t.Line(std::to_string(sector));
-    ASSERT_TRUE(t.Expect("Engage the Autopilot? (Y/N/Single step/Express) [Y] "));
-    t.Send("E");
-    ASSERT_TRUE(t.Expect("]:[" + std::to_string(sector) + "] (?=Help)? : "));
-}
-
 TEST(DuelOverTelnet, OneTraderAttacksAnotherInTheSameSectorWhoSeesTheShots)
 {
-    std::string dir = NewWorld("--sectors 100 --seed 3 --users 20 --ships 40");
-    CompileOptionFile(dir, {{"option 13 token NORMAL DOUBLE HALF NONE = NORMAL",
-                             "option 13 token NORMAL DOUBLE HALF NONE = NONE"}});
+    std::string dir = NewWorld("--sectors 100 --seed 3 --users 20 --ships 40", NoMoveDelay);
     Config cfg = ReadConfigFile(dir);
     std::vector<SectorRecord> sectors;
     std::vector<int> hops = HopsFromSectorOne(dir, cfg.Sectors, sectors);

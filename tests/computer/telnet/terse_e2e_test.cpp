@@ -31,12 +31,8 @@ TEST(ComputerOverTelnet, AMessageFromTheComputerAndTheTerseModeAsAClientProgramD
     GameHost host;
     ASSERT_TRUE(host.Start(dir, 3));
     Terminal alice, bob;
-    ASSERT_TRUE(alice.Open(host.Port()));
-    SignUp(alice, "alice");
-    NewTrader(alice, "Voyager");
-    ASSERT_TRUE(bob.Open(host.Port()));
-    SignUp(bob, "bob");
-    NewTrader(bob, "Dauntless");
+    NewCallerInTheGame(alice, host, "alice", "Voyager");
+    NewCallerInTheGame(bob, host, "bob", "Dauntless");
 
     // Bob writes to Alice from his computer; she is told at once.
     bob.Send("C");

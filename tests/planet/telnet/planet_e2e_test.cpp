@@ -53,9 +53,7 @@ std::string PromptIn(uint16_t sector) { return "]:[" + std::to_string(sector) + 
 
 TEST(PlanetsOverTelnet, ATraderLandsTakesOreLiftsOffAndTwoTradersFormACorporation)
 {
-    std::string dir = NewWorld("--sectors 100 --seed 5 --users 20 --ships 40");
-    CompileOptionFile(dir, {{"option 13 token NORMAL DOUBLE HALF NONE = NORMAL",
-                             "option 13 token NORMAL DOUBLE HALF NONE = NONE"}});
+    std::string dir = NewWorld("--sectors 100 --seed 5 --users 20 --ships 40", NoMoveDelay);
     Config cfg = ReadConfigFile(dir);
     std::vector<SectorRecord> sectors = SectorsOf(dir, cfg.Sectors);
     uint16_t next = sectors[0].Warp[0];

@@ -13,13 +13,9 @@ TEST(GameOverTelnet, AFirstCallerMakesATraderOthersSeeHimComeAndGo) {
     GameHost host;
     ASSERT_TRUE(host.Start(NewWorld("--sectors 100 --seed 3 --users 20 --ships 40"), 3));
     Terminal alice, bob;
-    ASSERT_TRUE(alice.Open(host.Port()));
-    SignUp(alice, "alice");
-    NewTrader(alice, "Voyager");
+    NewCallerInTheGame(alice, host, "alice", "Voyager");
 
-    ASSERT_TRUE(bob.Open(host.Port()));
-    SignUp(bob, "bob");
-    NewTrader(bob, "Dauntless");
+    NewCallerInTheGame(bob, host, "bob", "Dauntless");
     EXPECT_TRUE(alice.Expect("bob enters the game."));
 
     alice.Send("?");

@@ -111,9 +111,7 @@ Hold TradeAtPort(Terminal &t, int buy, std::string *product, long *cargoSeen)
 TEST(MainRoadOverTelnet, ANewTraderWarpsFliesToAPortTradesQuitsAndFindsHisCargoAgain)
 {
     // A world of a fixed seed, without the move delay.
-    std::string dir = NewWorld("--sectors 100 --seed 3 --users 20 --ships 40");
-    CompileOptionFile(dir, {{"option 13 token NORMAL DOUBLE HALF NONE = NORMAL",
-                             "option 13 token NORMAL DOUBLE HALF NONE = NONE"}});
+    std::string dir = NewWorld("--sectors 100 --seed 3 --users 20 --ships 40", NoMoveDelay);
     Config cfg = ReadConfigFile(dir);
     std::vector<SectorRecord> sectors = SectorsOf(dir, cfg.Sectors);
 
@@ -143,9 +141,7 @@ TEST(MainRoadOverTelnet, ANewTraderWarpsFliesToAPortTradesQuitsAndFindsHisCargoA
     Hold left;
     {
         Terminal alice;
-        ASSERT_TRUE(alice.Open(host.Port()));
-        SignUp(alice, "alice");
-        NewTrader(alice, "Voyager");
+        NewCallerInTheGame(alice, host, "alice", "Voyager");
 
         // A warp to the neighbouring sector.
         alice.Line(std::to_string(next));

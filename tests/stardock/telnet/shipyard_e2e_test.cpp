@@ -12,46 +12,24 @@
 
 namespace {
 
-const char *const DockPrompt = "<StarDock> Where to? (?=Help) ";
 const char *const YardPrompt = "<Shipyard> Your option (?) ? ";
 const char *const EmporiumPrompt = "<Hardware Emporium> So, what are you looking for? (?) ? ";
 
-// From the main prompt in sector 1 to the StarDock's sector, by a warp or the autopilot.
-void FlyToTheStarDock(Terminal &t, unsigned stardock)
-{
-    const std::string prompt = "]:[" + std::to_string(stardock) + "] (?=Help)? : ";
-    t.Line(std::to_string(stardock));
-    if (t.ExpectAny({"Engage the Autopilot? (Y/N/Single step/Express) [Y] ", prompt}) == 0) {
-        t.Send("E");
-        ASSERT_TRUE(t.Expect("Arriving sector: " + std::to_string(stardock)));
-        ASSERT_TRUE(t.Expect(prompt));
-    }
-}
-
 TEST(ShipyardsOverTelnet, ATraderTradesHisShipInBuysBeaconsAndBlastsOff)
 {
-    std::string dir = NewWorld("--sectors 100 --seed 3 --users 20 --ships 40");
-    CompileOptionFile(dir, {{"option 13 token NORMAL DOUBLE HALF NONE = NORMAL",
-                             "option 13 token NORMAL DOUBLE HALF NONE = NONE"}});
+    std::string dir = NewWorld("--sectors 100 --seed 3 --users 20 --ships 40", NoMoveDelay);
     const unsigned stardock = ReadConfigFile(dir).StarDockSector;
     ASSERT_NE(stardock, 1u);
 
     GameHost host;
     ASSERT_TRUE(host.Start(dir, 2));
     Terminal bob, alice;
-    ASSERT_TRUE(bob.Open(host.Port()));
-    SignUp(bob, "bob");
-    NewTrader(bob, "Drifter");
-    FlyToTheStarDock(bob, stardock);
+    NewCallerInTheGame(bob, host, "bob", "Drifter");
+    FlyTo(bob, stardock);
 
-    ASSERT_TRUE(alice.Open(host.Port()));
-    SignUp(alice, "alice");
-    NewTrader(alice, "Voyager");
-    FlyToTheStarDock(alice, stardock);
-    alice.Send("P");
-    ASSERT_TRUE(alice.Expect("Enter your choice [T]? "));
-    alice.Send("S");
-    for (int i = 0; i < 3 && alice.ExpectAny({"[Pause]", DockPrompt}) == 0; ++i) alice.Send("\r");
+    NewCallerInTheGame(alice, host, "alice", "Voyager");
+    FlyTo(alice, stardock);
+    LandAtTheStarDock(alice);
     ASSERT_TRUE(bob.Expect("alice lands on the StarDock."));
 
     // The shipyards: her Merchant Cruiser traded in for a Scout Marauder.
@@ -75,7 +53,7 @@ TEST(ShipyardsOverTelnet, ATraderTradesHisShipInBuysBeaconsAndBlastsOff)
     alice.Send("N");
     ASSERT_TRUE(alice.Expect(YardPrompt));
     alice.Send("Q");
-    ASSERT_TRUE(alice.Expect(DockPrompt));
+    ASSERT_TRUE(alice.Expect(StarDockPrompt));
 
     // The Emporium: two marker beacons at 100 credits each.
     alice.Send("H");
@@ -87,7 +65,7 @@ TEST(ShipyardsOverTelnet, ATraderTradesHisShipInBuysBeaconsAndBlastsOff)
     ASSERT_TRUE(alice.Expect(EmporiumPrompt));
     alice.Send("Q");
     ASSERT_TRUE(alice.Expect("See you later."));
-    ASSERT_TRUE(alice.Expect(DockPrompt));
+    ASSERT_TRUE(alice.Expect(StarDockPrompt));
     alice.Send("Q");
     ASSERT_TRUE(alice.Expect("(?=Help)? : "));
     ASSERT_TRUE(bob.Expect("alice blasts off from the StarDock."));

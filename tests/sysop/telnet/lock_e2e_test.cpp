@@ -16,9 +16,7 @@ TEST(SysopOverTelnet, TheSysopLocksTheGameWhileAPlayerIsInAndASecondCallersTIsRe
     std::string dir = NewWorld("--sectors 100 --seed 3 --users 20 --ships 40");
     ASSERT_TRUE(host.Start(dir, 4));
     Terminal alice, sysop, bob;
-    ASSERT_TRUE(alice.Open(host.Port()));
-    SignUp(alice, "alice");
-    NewTrader(alice, "Voyager");
+    NewCallerInTheGame(alice, host, "alice", "Voyager");
 
     ASSERT_TRUE(sysop.Open(host.Port()));
     SignUp(sysop, "sysop");

@@ -11,48 +11,26 @@
 
 namespace {
 
-const char *const DockPrompt = "<StarDock> Where to? (?=Help) ";
 const char *const TavernPrompt = "<Tavern> So what do you want to do? (?) ? ";
-
-// From the main prompt in sector 1 to the StarDock's sector, by a warp or the autopilot, then
-// docked at its port and landed, up to the StarDock's prompt.
-void FlyToTheStarDockAndLand(Terminal &t, unsigned stardock)
-{
-    const std::string prompt = "]:[" + std::to_string(stardock) + "] (?=Help)? : ";
-    t.Line(std::to_string(stardock));
-    if (t.ExpectAny({"Engage the Autopilot? (Y/N/Single step/Express) [Y] ", prompt}) == 0) {
-        t.Send("E");
-        ASSERT_TRUE(t.Expect("Arriving sector: " + std::to_string(stardock)));
-        ASSERT_TRUE(t.Expect(prompt));
-    }
-    t.Send("P");
-    ASSERT_TRUE(t.Expect("Enter your choice [T]? "));
-    t.Send("S");
-    for (int i = 0; i < 3 && t.ExpectAny({"[Pause]", DockPrompt}) == 0; ++i) t.Send("\r");
-}
 
 TEST(TavernOverTelnet, OneTraderWritesOnTheRestroomWallAndAnotherReadsIt)
 {
-    std::string dir = NewWorld("--sectors 100 --seed 3 --users 20 --ships 40");
-    CompileOptionFile(dir, {{"option 13 token NORMAL DOUBLE HALF NONE = NORMAL",
-                             "option 13 token NORMAL DOUBLE HALF NONE = NONE"}});
+    std::string dir = NewWorld("--sectors 100 --seed 3 --users 20 --ships 40", NoMoveDelay);
     const unsigned stardock = ReadConfigFile(dir).StarDockSector;
     ASSERT_NE(stardock, 1u);
 
     GameHost host;
     ASSERT_TRUE(host.Start(dir, 2));
     Terminal bob, alice;
-    ASSERT_TRUE(bob.Open(host.Port()));
-    SignUp(bob, "bob");
-    NewTrader(bob, "Drifter");
-    FlyToTheStarDockAndLand(bob, stardock);
+    NewCallerInTheGame(bob, host, "bob", "Drifter");
+    FlyTo(bob, stardock);
+    LandAtTheStarDock(bob);
     bob.Send("T");
     ASSERT_TRUE(bob.Expect(TavernPrompt));
 
-    ASSERT_TRUE(alice.Open(host.Port()));
-    SignUp(alice, "alice");
-    NewTrader(alice, "Voyager");
-    FlyToTheStarDockAndLand(alice, stardock);
+    NewCallerInTheGame(alice, host, "alice", "Voyager");
+    FlyTo(alice, stardock);
+    LandAtTheStarDock(alice);
     alice.Send("T");
     ASSERT_TRUE(alice.Expect(TavernPrompt));
 
@@ -87,7 +65,7 @@ TEST(TavernOverTelnet, OneTraderWritesOnTheRestroomWallAndAnotherReadsIt)
 
     for (Terminal *t : {&alice, &bob}) {
         t->Send("Q");
-        ASSERT_TRUE(t->Expect(DockPrompt));
+        ASSERT_TRUE(t->Expect(StarDockPrompt));
         t->Send("Q");
         ASSERT_TRUE(t->Expect("(?=Help)? : "));
         QuitAndLogOff(*t);
