@@ -3,8 +3,10 @@
 #include "engine/postables.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "engine/base.h"
 #include "engine/btrieve.h"
@@ -92,20 +94,29 @@ void FreePlanetSlot(uint16_t n)
     if (PlanetLocation && n >= 1 && n <= Cfg.Planets) PlanetLocation[n] = 0;
 }
 
-// Where a stored player stands at start-up.
-uint16_t StartLocation(uint16_t n, const PlayerRecord &p)
+// A field of a record handed over by a walk through its file (the record may sit unaligned).
+template <typename T>
+T FieldAt(const void *rec, size_t offset)
+{
+    T v;
+    std::memcpy(&v, static_cast<const char *>(rec) + offset, sizeof v);
+    return v;
+}
+
+// Where a stored player stands at start-up, his ship's entry made when he is in space.
+uint16_t StartLocation(uint16_t n, bool owned, uint16_t location, uint16_t shipId)
 {
     // A record without an owning account is a free slot, whatever else it still holds.
-    if (p.UserID[0] == '\0') return 0;
-    if (p.Location == SlotClaimed) return SlotClaimed;
-    if (p.ShipID == 0 || p.Location == 0) return SlotClaimed;   // a trader, but not in space
+    if (!owned) return 0;
+    if (location == SlotClaimed) return SlotClaimed;
+    if (shipId == 0 || location == 0) return SlotClaimed;   // a trader, but not in space
     ShipRecord ship;
-    if (p.ShipID > Cfg.Ships || !ReadNumbered(ShipFile, p.ShipID, &ship)) {
-        GameLog("Player #%u names missing ship #%u: no ship until he enters", n, p.ShipID);
+    if (shipId > Cfg.Ships || !ReadNumbered(ShipFile, shipId, &ship)) {
+        GameLog("Player #%u names missing ship #%u: no ship until he enters", n, shipId);
         return SlotClaimed;
     }
-    ShipInfo[p.ShipID] = ShipInfoEntry{ship.Location, n, static_cast<uint16_t>(ship.Cloaked & 1)};
-    return p.Location;
+    ShipInfo[shipId] = ShipInfoEntry{ship.Location, n, static_cast<uint16_t>(ship.Cloaked & 1)};
+    return location;
 }
 
 }  // namespace
@@ -189,37 +200,51 @@ struct WholeFileRead {
 
 }  // namespace
 
+// The big files are walked once each, in the order stored: a record that is not there leaves its
+// entry free (a ship's entry as it stood).
 void RebuildPlayerLocations()
 {
     if (!PlayerLocation || !ShipInfo) return;
-    WholeFileRead once(PlayerFile);
-    for (uint16_t n = 1; n <= Cfg.Users; ++n) {
-        PlayerRecord p;
-        PlayerLocation[n] = ReadNumbered(PlayerFile, n, &p) ? StartLocation(n, p) : 0;
-    }
+    std::fill(PlayerLocation + 1, PlayerLocation + Cfg.Users + 1, uint16_t{0});
+    struct Stored {
+        uint16_t n, location, shipId;
+        bool owned;
+    };
+    std::vector<Stored> stored;
+    PlayerFile.ForEach([&](const void *rec) {
+        uint16_t n = FieldAt<uint16_t>(rec, offsetof(PlayerRecord, GameID));
+        if (n < 1 || n > Cfg.Users) return;
+        stored.push_back({n, FieldAt<uint16_t>(rec, offsetof(PlayerRecord, Location)),
+                          FieldAt<uint16_t>(rec, offsetof(PlayerRecord, ShipID)),
+                          FieldAt<char>(rec, offsetof(PlayerRecord, UserID)) != '\0'});
+    });
+    // Numbers in order, as the traders' ships are looked up (and any fault logged) by number.
+    std::sort(stored.begin(), stored.end(), [](const Stored &a, const Stored &b) { return a.n < b.n; });
+    WholeFileRead once(ShipFile);
+    for (const Stored &p : stored) PlayerLocation[p.n] = StartLocation(p.n, p.owned, p.location, p.shipId);
 }
 
 void RebuildShipInfo()
 {
     if (!ShipInfo) return;
-    WholeFileRead once(ShipFile);
-    for (uint16_t n = 1; n <= Cfg.Ships; ++n) {
-        ShipRecord s;
-        if (!ReadNumbered(ShipFile, n, &s)) continue;
-        ShipInfo[n].ShipLocation = s.Location;
-        ShipInfo[n].Flags = static_cast<uint16_t>((ShipInfo[n].Flags & ~ShipCloaked) | (s.Cloaked & 1));
-    }
+    ShipFile.ForEach([](const void *rec) {
+        uint16_t n = FieldAt<uint16_t>(rec, offsetof(ShipRecord, ShipID));
+        if (n < 1 || n > Cfg.Ships) return;
+        ShipInfo[n].ShipLocation = FieldAt<uint16_t>(rec, offsetof(ShipRecord, Location));
+        int16_t cloaked = FieldAt<int16_t>(rec, offsetof(ShipRecord, Cloaked));
+        ShipInfo[n].Flags = static_cast<uint16_t>((ShipInfo[n].Flags & ~ShipCloaked) | (cloaked & 1));
+    });
 }
 
 void RebuildPlanetLocations()
 {
     LinkPlanetClasses();
     if (!PlanetLocation) return;
-    WholeFileRead once(PlanetFile);
-    for (uint16_t n = 1; n <= Cfg.Planets; ++n) {
-        PlanetRecord p;
-        PlanetLocation[n] = ReadNumbered(PlanetFile, n, &p) ? p.Location : 0;
-    }
+    std::fill(PlanetLocation + 1, PlanetLocation + Cfg.Planets + 1, uint16_t{0});
+    PlanetFile.ForEach([](const void *rec) {
+        uint16_t n = FieldAt<uint16_t>(rec, offsetof(PlanetRecord, PlanetID));
+        if (n >= 1 && n <= Cfg.Planets) PlanetLocation[n] = FieldAt<uint16_t>(rec, offsetof(PlanetRecord, Location));
+    });
 }
 
 void RebuildFerrengiLocations()

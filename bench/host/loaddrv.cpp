@@ -38,6 +38,12 @@
 // measures the host's CPU (from the scheduler's run times, in nanoseconds) with nobody on, with
 // every trader idle at the game's prompt, and while every trader waits out the move delay of a
 // warp (six warps, out and back). Targets: waiting under 0.5% of a core, idle about 0.
+//
+//   zvloaddrv --world
+//
+// times the world builder on the largest world it accepts, and the host's start-up on it: to
+// the listening line, and the module's own start-up as the audit log tells it. Targets: built in
+// under 2 s, the module started in under 100 ms.
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
@@ -46,6 +52,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -893,6 +900,80 @@ int runWaits(const std::string &bin, const std::string &module, const std::strin
     return 0;
 }
 
+
+// ---- The largest world: the builder's time, and the host's start-up on it ----
+
+// Runs a command line through the shell: its wall seconds, and its CPU seconds in *cpu.
+double timed(const std::string &cmd, double *cpu) {
+    auto t0 = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int st = 0;
+    rusage ru{};
+    wait4(pid, &st, 0, &ru);
+    double wall = us(Clock::now() - t0) / 1e6;
+    *cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? wall : -1;
+}
+
+// The module's own start-up in milliseconds, as the host's audit log tells it last.
+double moduleStartMs(const std::string &dir) {
+    std::ifstream f(dir + "/zvhost.log");
+    std::string line;
+    double ms = -1;
+    while (std::getline(f, line)) {
+        size_t at = line.find(" started in ");
+        if (at != std::string::npos && line.find("module \"") != std::string::npos) ms = std::atof(line.c_str() + at + 12);
+    }
+    return ms;
+}
+
+int runWorld(const std::string &bin, const std::string &module, const std::string &builder, int repeats) {
+    char tmpl[] = "/tmp/zvloaddrv_XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    const std::string largest = "--sectors 5000 --users 10921 --ships 10921 --ports 32767 --planets 32766";
+    std::string make = "'" + builder + "' --dir '" + dir + "' --force --seed 5 " + largest + " > /dev/null";
+    std::vector<double> build, buildCpu, start, moduleMs;
+    for (int i = 0; i < repeats; ++i) {
+        double cpu = 0, wall = timed(make, &cpu);
+        if (wall < 0) {
+            std::fprintf(stderr, "zvloaddrv: qrnzvnew failed: %s\n", make.c_str());
+            return 1;
+        }
+        build.push_back(wall * 1e3);
+        buildCpu.push_back(cpu * 1e3);
+    }
+    for (int i = 0; i < repeats; ++i) {
+        auto t0 = Clock::now();
+        Host host = startHost(bin, module, 32, dir);
+        start.push_back(us(Clock::now() - t0) / 1e3);
+        kill(host.pid, SIGTERM);
+        waitpid(host.pid, nullptr, 0);
+        moduleMs.push_back(moduleStartMs(dir));
+    }
+    std::printf("the largest world (qrnzvnew %s), %d times each (milliseconds)\n", largest.c_str(), repeats);
+    std::printf("%-44s %8s %9s %9s\n", "", "best", "median", "worst");
+    auto line = [](const char *what, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        std::printf("%-44s %8.0f %9.0f %9.0f\n", what, v.front(), v[v.size() / 2], v.back());
+    };
+    line("world built (wall)", build);
+    line("world built (CPU)", buildCpu);
+    line("host started, to listening (wall)", start);
+    line("the module's start-up (wall)", moduleMs);
+    std::sort(build.begin(), build.end());
+    std::sort(moduleMs.begin(), moduleMs.end());
+    std::printf("targets: built < 2000 ms (%s), the module's start-up < 100 ms (%s)\n",
+                build[build.size() / 2] < 2000 ? "met" : "NOT MET", moduleMs[moduleMs.size() / 2] < 100 ? "met" : "NOT MET");
+    std::string rm = "rm -rf '" + dir + "'";
+    if (system(rm.c_str()) != 0) std::fprintf(stderr, "zvloaddrv: could not remove %s\n", dir.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -902,7 +983,11 @@ int main(int argc, char **argv) {
     std::string pwhash = "interactive";
     GameRun run;
     std::string bin = ZV_HOST_BIN, module = ZV_TESTMOD_SO, builder = ZV_BUILDER_BIN;
-    bool waits = false;
+    bool waits = false, world = false;
+    if (argc > 1 && std::string(argv[1]) == "--world") {
+        world = true;
+        argv[1] = const_cast<char *>("--game");
+    }
     if (argc > 1 && std::string(argv[1]) == "--waits") {
         waits = true;
         argv[1] = const_cast<char *>("--game");
@@ -929,13 +1014,14 @@ int main(int argc, char **argv) {
         else if (o == "--spread") run.spread = std::string(argv[i + 1]) != "no";
         else if (o == "--warp-rounds") run.warpRounds = std::atoi(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: zvloaddrv [--game|--waits] [--callers N] [--samples N] [--idle-seconds S] [--sectors N]"
+            std::fprintf(stderr, "usage: zvloaddrv [--game|--waits|--world] [--callers N] [--samples N] [--idle-seconds S] [--sectors N]"
                                  " [--host PATH] [--module PATH] [--storm K [--pwhash COST]] [--host-cpus LIST]"
                                  " [--move-delay NORMAL|DOUBLE|HALF|NONE] [--spread yes|no] [--warp-rounds N]\n");
             return 2;
         }
     }
     signal(SIGPIPE, SIG_IGN);
+    if (world) return runWorld(bin, module, builder, 5);
     if (waits) return runWaits(bin, module, builder, callers, sectors, 6);
     if (game) {
         run.callers = callers;

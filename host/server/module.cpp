@@ -60,15 +60,17 @@ bool loadModule(const std::string &path, std::string *err) {
 }
 
 void startModule(module_init_fn init) {
+    int64_t t0 = monoUs();
     beginCall(-1);
     status = 0;
     init();
     endCall();
+    double ms = static_cast<double>(monoUs() - t0) / 1000.0;
     if (!H.mod) catastro("THE MODULE DID NOT REGISTER ITSELF");
     H.started = true;
     H.wantDeletions = true; // deletions made while the host was down
     armReadyMark();
-    auditf("module \"%s\" started, state %d", H.mod->name, static_cast<int>(H.modState));
+    auditf("module \"%s\" started in %.1f ms, state %d", H.mod->name, ms, static_cast<int>(H.modState));
 }
 
 int callInput(int ch, const std::string &line, int (*fn)(void)) {
