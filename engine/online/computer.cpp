@@ -205,16 +205,22 @@ namespace {
 
 // The type of a trader's ship in the rankings: the ship read by its number, or its live copy when
 // it is in play. A listing that never yields (no channel: nobody waits on its output) reads one
-// snapshot of the ship file throughout, so once it has read one in 32 of the ships one by one it
-// reads the types of all of them in one pass instead.
+// snapshot of the ship file throughout; when it may list more traders than one in 32 of the ships
+// (every trader it lists has a place in PlayerLocation), it reads the types of all ships in one
+// pass instead.
 class RankingShips {
 public:
-    explicit RankingShips(bool neverYields) : oneStretch(neverYields) {}
+    explicit RankingShips(bool neverYields)
+    {
+        if (!neverYields) return;
+        unsigned placed = 0;
+        for (unsigned n = 1; n <= Cfg.Users; n++) placed += PlayerLocation[n] != 0;
+        if (placed > Cfg.Ships / 32u) ReadAll();
+    }
 
-    uint8_t TypeOf(uint16_t ship)
+    uint8_t TypeOf(uint16_t ship) const
     {
         if (const ShipRecord *live = LiveShip(ship)) return live->ShipType;
-        if (types.empty() && oneStretch && ++readOneByOne > Cfg.Ships / 32u) ReadAll();
         if (!types.empty() && types[ship] >= 0) return static_cast<uint8_t>(types[ship]);
         return GetShip(ship).ShipType;
     }
@@ -229,8 +235,6 @@ private:
         });
     }
 
-    bool oneStretch;
-    unsigned readOneByOne = 0;
     std::vector<int16_t> types;   // by ship number, once read in one pass
 };
 
