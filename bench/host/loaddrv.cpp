@@ -547,11 +547,12 @@ int runGame(const std::string &bin, const std::string &module, const std::string
     // One trader at a time warps out of the crowded sector and back: every other trader hears of
     // it twice. (With the move delay each warp would take its seconds: only without it.)
     std::vector<double> crowdWarps;
-    double crowdWarpCpu = 0;
+    double crowdWarpCpu = 0, crowdWarpWrites = 0;
     if (run.moveDelay == "NONE") {
         uint16_t nb = twoWayNeighbour(map, 1);
         int warpsEach = std::min(200, std::max(2, run.samples / 10));
         double cpu0 = gameThreadSeconds(host.pid);
+        auto calls0 = hostCalls(host.pid);
         for (int i = 0; i < warpsEach && nb; ++i) {
             Caller &c = cs[1 + static_cast<size_t>(i / 2) % static_cast<size_t>(callers)];
             uint16_t to = i % 2 ? 1 : nb;
@@ -563,6 +564,7 @@ int runGame(const std::string &bin, const std::string &module, const std::string
             crowdWarps.push_back(us(Clock::now() - w0));
         }
         crowdWarpCpu = (gameThreadSeconds(host.pid) - cpu0) / std::max<size_t>(1, crowdWarps.size());
+        crowdWarpWrites = (hostCalls(host.pid).second - calls0.second) / std::max<double>(1, crowdWarps.size());
         drainAll(cs);
     }
 
@@ -669,7 +671,8 @@ int runGame(const std::string &bin, const std::string &module, const std::string
                     cpuAlone > 0 ? cpuSpread / cpuAlone : 0.0);
     std::printf("\n");
     if (!crowdWarps.empty())
-        std::printf("game thread CPU per warp out of or into sector 1: %.1f us\n", crowdWarpCpu * 1e6);
+        std::printf("game thread CPU per warp out of or into sector 1: %.1f us, %.1f writes by the host\n",
+                    crowdWarpCpu * 1e6, crowdWarpWrites);
     if (run.spread)
         std::printf("per warp at once: %.1f us of the game thread's CPU, %.1f reads and %.1f writes by the host\n",
                     warpCost.cpu * 1e6, warpCost.reads, warpCost.writes);
