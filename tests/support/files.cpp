@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -114,4 +115,29 @@ void EditConfigFile(const std::string &dir, const std::function<void(Config &)> 
     Config c = ReadConfigFile(dir);
     edit(c);
     WriteBytes(dir + "/QRNZV.CFG", std::string(reinterpret_cast<const char *>(&c), sizeof c));
+}
+
+std::vector<SectorRecord> SectorsOf(const std::string &dir, unsigned count)
+{
+    std::vector<SectorRecord> sectors(count);
+    std::ifstream(dir + "/QRNZVSEC.D8A", std::ios::binary)
+        .read(reinterpret_cast<char *>(sectors.data()), static_cast<std::streamsize>(count * sizeof(SectorRecord)));
+    return sectors;
+}
+
+std::vector<int> HopsFrom(const std::vector<SectorRecord> &sectors, uint16_t from)
+{
+    std::vector<int> hops(sectors.size() + 1, -1);
+    std::deque<uint16_t> next{from};
+    hops[from] = 0;
+    while (!next.empty()) {
+        uint16_t s = next.front();
+        next.pop_front();
+        for (uint16_t w : sectors[s - 1u].Warp)
+            if (w != 0 && w <= sectors.size() && hops[w] < 0) {
+                hops[w] = hops[s] + 1;
+                next.push_back(w);
+            }
+    }
+    return hops;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/configrec.h"
+#include "engine/records.h"
 
 // Edits of the shipped option-file source: each a line as the source has it and its replacement.
 using TextEdits = std::vector<std::pair<std::string, std::string>>;
@@ -43,3 +44,7 @@ void CompileOptionFile(const std::string &dir, const TextEdits &edits);
 // QRNZV.CFG of a game directory, read and rewritten whole.
 Config ReadConfigFile(const std::string &dir);
 void EditConfigFile(const std::string &dir, const std::function<void(Config &)> &edit);
+// QRNZVSEC.D8A of a game directory, its first `count` sectors: sector n at index n - 1.
+std::vector<SectorRecord> SectorsOf(const std::string &dir, unsigned count);
+// Hops from `from` to every sector along the warps (-1 unreached), sector n at index n.
+std::vector<int> HopsFrom(const std::vector<SectorRecord> &sectors, uint16_t from);

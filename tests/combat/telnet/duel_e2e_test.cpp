@@ -3,8 +3,6 @@
 // weapons powered up and the wave come in.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,33 +14,12 @@
 
 namespace {
 
-// Hops from sector 1 to every sector along the warps (-1 unreached), sector n at index n.
-std::vector<int> HopsFromSectorOne(const std::string &dir, unsigned count, std::vector<SectorRecord> &sectors)
-{
-    sectors.resize(count);
-    std::ifstream(dir + "/QRNZVSEC.D8A", std::ios::binary)
-        .read(reinterpret_cast<char *>(sectors.data()), static_cast<std::streamsize>(count * sizeof(SectorRecord)));
-    std::vector<int> hops(count + 1, -1);
-    std::deque<uint16_t> next{1};
-    hops[1] = 0;
-    while (!next.empty()) {
-        uint16_t s = next.front();
-        next.pop_front();
-        for (uint16_t w : sectors[s - 1u].Warp)
-            if (w != 0 && w <= count && hops[w] < 0) {
-                hops[w] = hops[s] + 1;
-                next.push_back(w);
-            }
-    }
-    return hops;
-}
-
 TEST(DuelOverTelnet, OneTraderAttacksAnotherInTheSameSectorWhoSeesTheShots)
 {
     std::string dir = NewWorld("--sectors 100 --seed 3 --users 20 --ships 40", NoMoveDelay);
     Config cfg = ReadConfigFile(dir);
-    std::vector<SectorRecord> sectors;
-    std::vector<int> hops = HopsFromSectorOne(dir, cfg.Sectors, sectors);
+    std::vector<SectorRecord> sectors = SectorsOf(dir, cfg.Sectors);
+    std::vector<int> hops = HopsFrom(sectors, 1);
     // The nearest sector outside Federation space, two hops or more away, that is not the
     // StarDock's nor the Ferrengi's home base and holds no port or beacon.
     uint16_t meet = 0;
@@ -56,12 +33,8 @@ TEST(DuelOverTelnet, OneTraderAttacksAnotherInTheSameSectorWhoSeesTheShots)
     GameHost host;
     ASSERT_TRUE(host.Start(dir, 2));
     Terminal alice, bob;
-    ASSERT_TRUE(alice.Open(host.Port()));
-    ASSERT_TRUE(bob.Open(host.Port()));
-    SignUp(alice, "alice");
-    NewTrader(alice, "Nightfall");
-    SignUp(bob, "bob");
-    NewTrader(bob, "Dawnstar");
+    NewCallerInTheGame(alice, host, "alice", "Nightfall");
+    NewCallerInTheGame(bob, host, "bob", "Dawnstar");
     FlyTo(alice, meet);
     FlyTo(bob, meet);
 

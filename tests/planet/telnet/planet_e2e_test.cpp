@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,15 +17,6 @@
 namespace {
 
 constexpr uint16_t ThePlanet = 2;
-
-// The world's sector file, sector n at index n - 1.
-std::vector<SectorRecord> SectorsOf(const std::string &dir, unsigned count)
-{
-    std::vector<SectorRecord> sectors(count);
-    std::ifstream(dir + "/QRNZVSEC.D8A", std::ios::binary)
-        .read(reinterpret_cast<char *>(sectors.data()), static_cast<std::streamsize>(count * sizeof(SectorRecord)));
-    return sectors;
-}
 
 // Planet 2 alone in the sector, unowned, with Fuel Ore to take.
 void PlanetAloneIn(const std::string &dir, const Config &cfg, uint16_t sector)
@@ -63,12 +53,8 @@ TEST(PlanetsOverTelnet, ATraderLandsTakesOreLiftsOffAndTwoTradersFormACorporatio
     GameHost host;
     ASSERT_TRUE(host.Start(dir, 2));
     Terminal alice, bob;
-    ASSERT_TRUE(alice.Open(host.Port()));
-    ASSERT_TRUE(bob.Open(host.Port()));
-    SignUp(alice, "alice");
-    NewTrader(alice, "Voyager");
-    SignUp(bob, "bob");
-    NewTrader(bob, "Rover");
+    NewCallerInTheGame(alice, host, "alice", "Voyager");
+    NewCallerInTheGame(bob, host, "bob", "Rover");
     for (Terminal *t : {&bob, &alice}) {
         t->Line(std::to_string(next));
         ASSERT_TRUE(t->Expect(PromptIn(next)));

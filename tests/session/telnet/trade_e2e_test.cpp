@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <deque>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,33 +17,6 @@
 namespace {
 
 constexpr uint16_t FirstTradingPort = 5;   // the world builder's ports 1..4 are the special ones
-
-// The world's sector file, sector n at index n - 1.
-std::vector<SectorRecord> SectorsOf(const std::string &dir, unsigned count)
-{
-    std::vector<SectorRecord> sectors(count);
-    std::ifstream(dir + "/QRNZVSEC.D8A", std::ios::binary)
-        .read(reinterpret_cast<char *>(sectors.data()), static_cast<std::streamsize>(count * sizeof(SectorRecord)));
-    return sectors;
-}
-
-// Hops from `from` to every sector (-1 unreached), along the warps.
-std::vector<int> HopsFrom(const std::vector<SectorRecord> &sectors, uint16_t from)
-{
-    std::vector<int> hops(sectors.size() + 1, -1);
-    std::deque<uint16_t> next{from};
-    hops[from] = 0;
-    while (!next.empty()) {
-        uint16_t s = next.front();
-        next.pop_front();
-        for (uint16_t w : sectors[s - 1u].Warp)
-            if (w != 0 && w <= sectors.size() && hops[w] < 0) {
-                hops[w] = hops[s] + 1;
-                next.push_back(w);
-            }
-    }
-    return hops;
-}
 
 // The number in front of `tail` in the last stretch of `text` that ends with it ("9,850" of
 // "... 9,850 credits"), commas dropped; -1 when there is none.
