@@ -143,6 +143,3 @@ void TestWorld::WriteOptionFile(const std::string &source) const
 
 std::string TestWorld::ShippedOptionSource() { return Slurp(ZV_MSG_SOURCE); }
 
-PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
-ShipRecord FileShip(uint16_t n) { return FileRecord<ShipRecord>(ShipFile, n); }
-PortRecord FilePort(uint16_t n) { return FileRecord<PortRecord>(PortFile, n); }

@@ -7,6 +7,7 @@
 #include "engine/configrec.h"
 #include "engine/records.h"
 #include "tests/support/fatal.h"     // kFatalStubStatus: catastro()'s exit status
+#include "tests/support/records.h"   // FilePlayer, FileShip, FilePort: the files past the live copies
 #include "tests/support/support.h"   // Slurp, WriteBytes
 
 // A fresh directory that becomes the working directory; removed afterwards.
@@ -37,8 +38,3 @@ private:
     std::string dir_;
     std::string oldCwd_;
 };
-
-// The data files' contents straight from the record manager, bypassing the live copies.
-PlayerRecord FilePlayer(uint16_t n);
-ShipRecord FileShip(uint16_t n);
-PortRecord FilePort(uint16_t n);

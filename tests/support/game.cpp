@@ -101,12 +101,6 @@ void EnsurePositionTables()
         PlanetLocation = static_cast<uint16_t *>(AllocZeroed(sizeof(uint16_t) * (Cfg.Planets + 1u)));
 }
 
-PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
-ShipRecord FileShip(uint16_t n) { return FileRecord<ShipRecord>(ShipFile, n); }
-PlanetRecord FilePlanet(uint16_t n) { return FileRecord<PlanetRecord>(PlanetFile, n); }
-void PutPlayer(const PlayerRecord &p) { PutRecord(PlayerFile, p, p.GameID); }
-void PutShip(const ShipRecord &s) { PutRecord(ShipFile, s, s.ShipID); }
-void PutPlanet(const PlanetRecord &p) { PutRecord(PlanetFile, p, p.PlanetID); }
 
 PlayerRecord PlaceTrader(uint16_t n, const TraderSetup &t, const std::function<void(PlayerRecord &, ShipRecord &)> &edit)
 {

@@ -11,6 +11,7 @@
 #include "engine/channel.h"
 #include "engine/records.h"
 #include "host/server/harness.h"
+#include "tests/support/records.h"   // FilePlayer, PutPlayer and the like: the running game's records
 
 extern "C" void _init__qrnzv(void);
 
@@ -37,13 +38,6 @@ void PlayAtTestPrompt(void (*onKey)(uint8_t key));
 // The position tables, empty, where the start-up has not made them.
 void EnsurePositionTables();
 
-// Records of the running game's data files, past the live copies: read, and rewritten whole.
-PlayerRecord FilePlayer(uint16_t n);
-ShipRecord FileShip(uint16_t n);
-PlanetRecord FilePlanet(uint16_t n);
-void PutPlayer(const PlayerRecord &p);
-void PutShip(const ShipRecord &s);
-void PutPlanet(const PlanetRecord &p);
 
 // A trader of the running game: player n in `sector` flying ship n (his own, of `shipType`),
 // written to both files as the file had them with these fields set, then `edit` for the rest;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/btrieve.h"
+#include "engine/records.h"
 #include "host/hdfa.h"
 
 // Record n (key 0) of a data file at `path`, changed by `edit` and written back; before the start.
@@ -59,3 +60,12 @@ void PutRecord(const CBtrieveFile &file, const Rec &rec, uint16_t n)
     ASSERT_EQ(file.AcqEQ(&old, &n, 0), 1) << "record #" << n;
     ASSERT_EQ(file.Update(&rec), 1) << "record #" << n;
 }
+
+// Records of the running game's data files, past the live copies: read, and rewritten whole.
+inline PlayerRecord FilePlayer(uint16_t n) { return FileRecord<PlayerRecord>(PlayerFile, n); }
+inline ShipRecord FileShip(uint16_t n) { return FileRecord<ShipRecord>(ShipFile, n); }
+inline PlanetRecord FilePlanet(uint16_t n) { return FileRecord<PlanetRecord>(PlanetFile, n); }
+inline PortRecord FilePort(uint16_t n) { return FileRecord<PortRecord>(PortFile, n); }
+inline void PutPlayer(const PlayerRecord &p) { PutRecord(PlayerFile, p, p.GameID); }
+inline void PutShip(const ShipRecord &s) { PutRecord(ShipFile, s, s.ShipID); }
+inline void PutPlanet(const PlanetRecord &p) { PutRecord(PlanetFile, p, p.PlanetID); }
