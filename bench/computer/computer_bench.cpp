@@ -1,11 +1,15 @@
 // computer_bench.cpp - what other callers wait for while one caller's scan or listing runs: the
 // relative density scan and the port report in a 5000-sector universe, and the trader rankings
-// over a player file whose every slot holds a ranked trader.
+// over a player file whose every slot holds a ranked trader (2000 of them, and the largest file
+// the world builder makes), without a channel and between the yields of a caller's listing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/access.h"
 #include "engine/btrieve.h"
@@ -23,17 +27,24 @@
 
 namespace {
 
-constexpr int RankedTraders = 2000;
+constexpr unsigned RankedTraders = 2000;
+constexpr unsigned LargestFile = 10921;   // the most players (and ships) a world can have
 
 uint16_t PortSector = 0;
+bool RankingsListed = false;
 
 // The test menu: "play" makes the channel's live trader, who has explored everything, in the
-// sector of the first trading port with a warp-rich neighbourhood, with a density scanner; the
-// channel then waits for lines.
+// sector of the first trading port with a warp-rich neighbourhood, with a density scanner;
+// "rank" lists the trader rankings as the front menu does. The channel then waits for lines.
 void TestMenu()
 {
     for (;;) {
         HSWaitLine();
+        if (std::strncmp(input, "rank", 4) == 0) {
+            TraderRankings(1);
+            RankingsListed = true;
+            continue;
+        }
         if (std::strncmp(input, "play", 4) != 0) continue;
         PlayerRecord &p = pUsers[usrnum]->Player;
         ShipRecord &s = pUsers[usrnum]->Ship;
@@ -69,13 +80,26 @@ void RankEveryone()
 struct World {
     zvh::Harness *host = nullptr;
     int ch = -1;
+    unsigned traders = 0;
 };
 
-World &Shared()
+// The world of `traders` players, made when first asked for; one world runs at a time (the host
+// is one per process), so asking for the other size ends this one's module first.
+World &Shared(unsigned traders = RankedTraders)
 {
     static World w;
-    if (w.host) return w;
-    std::string dir = NewWorld("--sectors 5000 --seed 11 --users " + std::to_string(RankedTraders));
+    if (w.host && w.traders == traders) return w;
+    if (w.host) {
+        w.host->hangup(w.ch);
+        w.host->run();
+        delete w.host;
+        w = World{};
+        PortSector = 0;
+    }
+    std::string builder = "--sectors 5000 --seed 11 --users " + std::to_string(traders);
+    if (traders > RankedTraders) builder += " --ships " + std::to_string(traders);
+    std::string dir = NewWorld(builder);
+    w.traders = traders;
     w.host = new zvh::Harness({.channels = 2, .dir = dir});
     StartModule(*w.host, TestMenu);
     for (unsigned s = 11; s <= Cfg.Sectors && !PortSector; s++) {
@@ -118,9 +142,9 @@ BENCHMARK(BM_PortReport)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 
 // The front menu's ranking: no question, no pause between rows (nothing waits on the output
 // without a channel), every one of the file's ranked traders listed.
-void BM_TraderRankings(benchmark::State &state)
+void ListWithoutAChannel(benchmark::State &state, unsigned traders)
 {
-    World &w = Shared();
+    World &w = Shared(traders);
     for (auto _ : state) {
         usrnum = -1;
         TraderRankings(1);
@@ -128,7 +152,68 @@ void BM_TraderRankings(benchmark::State &state)
     }
     (void)w;
 }
+
+void BM_TraderRankings(benchmark::State &state) { ListWithoutAChannel(state, RankedTraders); }
 BENCHMARK(BM_TraderRankings)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_TraderRankingsLargestFile(benchmark::State &state) { ListWithoutAChannel(state, LargestFile); }
+BENCHMARK(BM_TraderRankingsLargestFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The front menu's ranking typed by a caller over the largest file: the listing yields after
+// every row, and what the other callers wait on is one host cycle, the stretch the game's thread
+// is held between two yields. Every cycle from the typed line to the listing's end is timed: the
+// time reported is their sum, with the longest, the median and the first stretch (the heading and
+// the first row; microseconds) and their number. The terminal drains at once, so no row waits for room; what reached it is dropped
+// between cycles, outside the timing.
+void BM_TraderRankingsInAChannel(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    World &w = Shared(LargestFile);
+    std::vector<double> stretches;
+    double longest = 0, first = 0;
+    for (auto _ : state) {
+        RankingsListed = false;
+        w.host->clear(w.ch);
+        w.host->send(w.ch, "rank\r");
+        double total = 0;
+        size_t cycles = 0, lines = 0;
+        while (!RankingsListed) {
+            const Clock::time_point start = Clock::now();
+            const bool worked = w.host->cycle();
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            const std::string shown = w.host->raw(w.ch);
+            lines += static_cast<size_t>(std::count(shown.begin(), shown.end(), '\r'));
+            w.host->clear(w.ch);
+            if ((!worked && !RankingsListed) || ++cycles > 2 * LargestFile) {
+                state.SkipWithError("the listing stopped before its end");
+                return;
+            }
+            stretches.push_back(us);
+            longest = std::max(longest, us);
+            if (cycles == 1) first = std::max(first, us);
+            total += us;
+        }
+        w.host->run();
+        w.host->clear(w.ch);
+        if (lines < LargestFile) {
+            state.SkipWithError("the listing showed fewer rows than the file has traders");
+            return;
+        }
+        state.SetIterationTime(total / 1e6);
+    }
+    if (stretches.empty()) return;
+    const size_t perListing = stretches.size() / static_cast<size_t>(state.iterations());
+    std::nth_element(stretches.begin(), stretches.begin() + stretches.size() / 2, stretches.end());
+    state.counters["longest_us"] = longest;
+    state.counters["first_us"] = first;
+    state.counters["median_us"] = stretches[stretches.size() / 2];
+    state.counters["stretches"] = static_cast<double>(perListing);
+}
+BENCHMARK(BM_TraderRankingsInAChannel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
