@@ -117,25 +117,49 @@ void telnetFromPeer(TelnetConn *tc, const char *data, size_t n) {
 }
 
 void telnetToPeer(TelnetConn *tc, const char *data, size_t n) {
+    if (n == 0) return;
+    // The text is gathered run by run (memchr finds the line ends) and goes to libtelnet, which
+    // doubles IAC, a kilobyte at a time. A CR LF is already the wire's line end and stays in its
+    // run; a bare CR or LF becomes CR LF; an LF right after a CR that ended the last call is the
+    // second half of that line end.
     char out[1024];
     size_t w = 0;
-    for (size_t i = 0; i < n; ++i) {
-        char b = data[i];
-        bool afterCR = tc->outCR;
-        tc->outCR = b == '\r';
-        if (b == '\n' && afterCR) continue;
-        if (b == '\r' || b == '\n') {
-            out[w++] = '\r';
-            out[w++] = '\n';
-        } else {
-            out[w++] = b;
-        }
-        if (w >= sizeof out - 2) {
-            telnet_send(tc->t, out, w);
+    auto put = [&](const char *b, size_t len) {
+        if (w + len > sizeof out) {
+            if (w) telnet_send(tc->t, out, w);
             w = 0;
+            if (len > sizeof out) {
+                telnet_send(tc->t, b, len);
+                return;
+            }
         }
+        std::memcpy(out + w, b, len);
+        w += len;
+    };
+    const char *end = data + n;
+    const char *p = data;
+    if (tc->outCR && *p == '\n') ++p;
+    const char *run = p;
+    const char *cr = nullptr; // the first CR at or after p, once looked for; end when there is none
+    while (p < end) {
+        if (!cr || cr < p) {
+            cr = static_cast<const char *>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+            if (!cr) cr = end;
+        }
+        const char *lf = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(cr - p)));
+        const char *e = lf ? lf : cr;
+        if (e == end) break;
+        if (*e == '\r' && e + 1 < end && e[1] == '\n') {
+            p = e + 2;
+            continue;
+        }
+        put(run, static_cast<size_t>(e - run));
+        put("\r\n", 2);
+        run = p = e + 1;
     }
+    put(run, static_cast<size_t>(end - run));
     if (w) telnet_send(tc->t, out, w);
+    tc->outCR = end[-1] == '\r';
 }
 
 void telnetHangUp(TelnetConn *tc) {
