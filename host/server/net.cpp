@@ -157,17 +157,21 @@ void acceptAll(int lfd) {
     }
 }
 
+// The sockets are watched level-triggered: a read that took less than the buffer emptied the
+// socket for now, and whatever comes after it (more bytes, the end) makes it readable again at
+// the next wait. Only a full buffer is read again at once.
 void readConn(Conn *c) {
     char buf[16384];
     for (int rounds = 0; rounds < 4; ++rounds) {
         ssize_t n = read(c->fd, buf, sizeof buf);
         if (n > 0) {
-            if (c->closing) continue; // a closing connection's input is thrown away
-            telnetFromPeer(c->tc, buf, static_cast<size_t>(n));
-            if (c->tc->broken) {
+            // A closing connection's input is thrown away.
+            if (!c->closing) telnetFromPeer(c->tc, buf, static_cast<size_t>(n));
+            if (!c->closing && c->tc->broken) {
                 carrierLost(c->tc->ch);
                 return;
             }
+            if (static_cast<size_t>(n) < sizeof buf) return;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;

@@ -178,6 +178,23 @@ TEST(EndToEnd, AFatalStopTellsEveryCallerBeforeItEnds) {
     EXPECT_NE(host.Log().find("FATAL: TEST MODULE STOP 7"), std::string::npos) << host.Log();
 }
 
+// The host reads a socket in pieces of 16384 bytes: input that fills a read exactly, or ends just
+// short of it or just past it, is taken whole, and the line that follows it in the same write is
+// answered without the caller sending anything more.
+TEST(EndToEnd, InputFillingTheReadBufferExactlyOrNearlyIsTakenWithTheLineAfterIt) {
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 5, ZV_TESTMOD_SO));
+    for (size_t size : {16382u, 16384u, 16386u, 32768u}) {
+        Terminal t;
+        ASSERT_TRUE(t.Open(host.Port()));
+        ASSERT_TRUE(t.Expect("User-ID (or NEW): "));
+        std::string nops;
+        for (size_t i = 0; i < size / 2; ++i) nops += "\xff\xf1"; // IAC NOP: nothing for the session
+        t.Send(nops + "NEW\r");
+        EXPECT_TRUE(t.Expect("Choose a User-ID")) << size;
+    }
+}
+
 // The account database (password hashes), its WAL, the audit log and the pid file are the
 // owner's alone, whatever the umask.
 TEST(EndToEnd, TheHostsOwnFilesAreReadableByTheirOwnerOnly) {
