@@ -262,9 +262,6 @@ int hashAnswers() {
             answers.pop_front();
         }
     } else {
-        uint64_t n;
-        ssize_t r = read(wakeFd, &n, sizeof n);
-        (void)r;
         std::lock_guard<std::mutex> lock(mu);
         ready.swap(answers);
     }
@@ -282,6 +279,13 @@ int hashAnswers() {
 }
 
 int hasherWakeFd() { return wakeFd; }
+
+void hasherWoken() {
+    if (wakeFd < 0) return;
+    uint64_t n;
+    ssize_t r = read(wakeFd, &n, sizeof n);
+    (void)r;
+}
 
 int64_t hasherNextDueUs() { return workers.empty() && !answers.empty() ? answers.front().dueUs : INT64_MAX; }
 

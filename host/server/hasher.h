@@ -38,6 +38,9 @@ void hasherStop();                  // joins the workers; jobs not yet answered 
 void hashSubmit(HashJob job);
 int hashAnswers();                  // answers delivered now
 int hasherWakeFd();                 // readable while answers wait (workers only; -1 otherwise)
+// The loop saw hasherWakeFd() readable: its count is taken, and the answers it stands for wait
+// for the next hashAnswers(). Only then is the descriptor read, not every cycle.
+void hasherWoken();
 int64_t hasherNextDueUs();          // stand-in: the earliest answer's time, INT64_MAX when none
 bool hashesOutstanding();
 

@@ -346,7 +346,7 @@ int netServe(int listenFd) {
             if (tag == kListenTag) {
                 acceptAll(listenFd);
             } else if (tag == kHasherTag) {
-                // Answers are taken by the next cycle.
+                hasherWoken(); // the answers are taken by the next cycle
             } else if (tag == kSignalTag) {
                 signalfd_siginfo si;
                 while (read(sfd, &si, sizeof si) == sizeof si) {
