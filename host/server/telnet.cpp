@@ -36,6 +36,19 @@ void toChannel(TelnetConn *tc, const char *data, size_t n) {
     flush();
 }
 
+// Bytes for the socket, already in the protocol's form.
+void toWire(TelnetConn *tc, const char *data, size_t n) {
+    if (tc->wire.size() + n > kMaxUnsent) tc->broken = true; // a peer that never reads
+    else tc->wire.append(data, n);
+}
+
+// Text for the peer: libtelnet doubles its IACs; text without one is already in the protocol's
+// form (the conversation never compresses) and goes to the wire as it is.
+void sendText(TelnetConn *tc, const char *data, size_t n) {
+    if (std::memchr(data, '\xff', n)) telnet_send(tc->t, data, n);
+    else toWire(tc, data, n);
+}
+
 void setWidth(int ch, int width) {
     if (!validChannel(ch) || width <= 0) return;
     if (width > 255) width = 255;
@@ -50,8 +63,7 @@ void onEvent(telnet_t *t, telnet_event_t *ev, void *user) {
         toChannel(tc, ev->data.buffer, ev->data.size);
         break;
     case TELNET_EV_SEND:
-        if (tc->wire.size() + ev->data.size > kMaxUnsent) tc->broken = true; // a peer that never reads
-        else tc->wire.append(ev->data.buffer, ev->data.size);
+        toWire(tc, ev->data.buffer, ev->data.size);
         break;
     case TELNET_EV_WILL:
         if (ev->neg.telopt == TELNET_TELOPT_TTYPE) telnet_ttype_send(t);
@@ -118,18 +130,18 @@ void telnetFromPeer(TelnetConn *tc, const char *data, size_t n) {
 
 void telnetToPeer(TelnetConn *tc, const char *data, size_t n) {
     if (n == 0) return;
-    // The text is gathered run by run (memchr finds the line ends) and goes to libtelnet, which
-    // doubles IAC, a kilobyte at a time. A CR LF is already the wire's line end and stays in its
-    // run; a bare CR or LF becomes CR LF; an LF right after a CR that ended the last call is the
-    // second half of that line end.
+    // The text is gathered run by run (memchr finds the line ends) and goes out a kilobyte at a
+    // time, through libtelnet when it holds an IAC to double. A CR LF is already the wire's line
+    // end and stays in its run; a bare CR or LF becomes CR LF; an LF right after a CR that ended
+    // the last call is the second half of that line end.
     char out[1024];
     size_t w = 0;
     auto put = [&](const char *b, size_t len) {
         if (w + len > sizeof out) {
-            if (w) telnet_send(tc->t, out, w);
+            if (w) sendText(tc, out, w);
             w = 0;
             if (len > sizeof out) {
-                telnet_send(tc->t, b, len);
+                sendText(tc, b, len);
                 return;
             }
         }
@@ -158,7 +170,7 @@ void telnetToPeer(TelnetConn *tc, const char *data, size_t n) {
         run = p = e + 1;
     }
     put(run, static_cast<size_t>(end - run));
-    if (w) telnet_send(tc->t, out, w);
+    if (w) sendText(tc, out, w);
     tc->outCR = end[-1] == '\r';
 }
 
