@@ -93,7 +93,7 @@ void ShowAvoidedSectors() {
         if (++listed % 7 == 0) {
             TextOut.Printf("\r");
             if (IsChannel(usrnum)) SendOutput(usrnum);
-            while (OutputFree() < 1024) YieldForRoom(1024);
+            WaitForOutputRoom(1024);
         }
     }
     if (listed == 0) {

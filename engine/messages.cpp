@@ -136,7 +136,7 @@ void ShowMessages() {
             return;
         }
         // Other channels use the same file object while this one waits for its output to drain.
-        while (OutputPending() > 512) YieldForDrain(512);
+        DrainOutputTo(512);
         GameYield();
         if (!MessagesFile.GetAbs(&m, at, MesKeyRecipient) || m.Recipient != me) return;
     }

@@ -26,6 +26,15 @@ void GameYield();
 void YieldForRoom(int freeBytes);
 // Until at most pendingBytes are queued for output, or a key is typed.
 void YieldForDrain(int pendingBytes);
+// The waits built of them: back once the queue has freeBytes free, or at most pendingBytes queued.
+inline void WaitForOutputRoom(int freeBytes)
+{
+    while (OutputFree() < freeBytes) YieldForRoom(freeBytes);
+}
+inline void DrainOutputTo(int pendingBytes)
+{
+    while (OutputPending() > pendingBytes) YieldForDrain(pendingBytes);
+}
 // Until SignalWaiters(event) (a key does not wake it).
 void YieldForSignal(int event);
 void SignalWaiters(int event);

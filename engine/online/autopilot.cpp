@@ -135,7 +135,7 @@ void AutoPilot(int16_t singleStep)
             if (answer == 0) return;
         }
         SendOutput(usrnum);
-        while (OutputPending() > 512) YieldForDrain(512);
+        DrainOutputTo(512);
         sc.CourseStep++;
         if (answer == 'Y') {
             ClearFlag(sc.FlagsA, AutopilotOn);

@@ -77,7 +77,7 @@ void ShowHelpTopic(const char *title, const char *endPattern) {
             GameYield();
             if (usrptr && (usrptr->flags & UFL_ABORT)) break;
         }
-        while (OutputFree() < 512) YieldForRoom(512);
+        WaitForOutputRoom(512);
     }
     TextOut.Printf("\r");
     std::fclose(f);

@@ -28,7 +28,7 @@ void ShowGameLog(const char *pattern)
             TextOut.Printf("\x1b[1;5;31mDisplay aborted!\x1b[0m\r");
             break;
         }
-        while (OutputFree() < outbsz - 128) YieldForRoom(outbsz - 128);
+        WaitForOutputRoom(outbsz - 128);
         LogSeek(pUserLog, at, SEEK_SET);
     }
     SetScreenWidth(1);

@@ -203,7 +203,7 @@ int16_t ShowTextSection(const char *name, int16_t page, int16_t raw) {
             break;
         }
         KeepingPosition([] {
-            while (OutputFree() < outbsz - 128) YieldForRoom(outbsz - 128);
+            WaitForOutputRoom(outbsz - 128);
         });
     }
     return 0;

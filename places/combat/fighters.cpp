@@ -177,7 +177,7 @@ void DropTakeFightersHeld(uint16_t sector) {
 
 // Output pacing of the scans: wait while much is unsent, and a yield every 30 sectors.
 void PaceScan(unsigned n) {
-    while (OutputPending() > 512) YieldForDrain(512);
+    DrainOutputTo(512);
     if (n % 30 == 0) GameYield();
 }
 
@@ -317,7 +317,7 @@ int ListActiveLimpets(uint16_t owner) {
     }
     for (uint16_t sector : sectors) {
         SendOutput(usrnum);
-        while (OutputPending() > 512) YieldForDrain(512);
+        DrainOutputTo(512);
         TextOut.Printf("%6u%s\r", unsigned{sector}, PersonalOrCorp(owner, "\x1b[0;32m      Personal", "\x1b[0;35m      Corporate"));
     }
     return static_cast<int>(sectors.size());

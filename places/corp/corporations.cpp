@@ -522,7 +522,7 @@ void CorpPlanetScan() {
         ShowPlanetScanRow(p);
         total += p.Treasury;
         SendOutput(usrnum);
-        while (OutputPending() > 512) YieldForDrain(512);
+        DrainOutputTo(512);
     }
     if (planets.empty())
         TextOut.Printf("\x1b[1;5;31mNo Planets claimed.\r");
