@@ -126,15 +126,24 @@ extern "C" int btuinj(int chan, int code) {
     return 0;
 }
 
+// A channel parked afresh: whatever it waited for before is forgotten; the caller says what it
+// waits for now.
+namespace {
+Channel &parkAnew(int chan) {
+    Channel &c = H.ch[chan];
+    wakeChannel(c);
+    c.parked = true;
+    return c;
+}
+} // namespace
+
 // The channel's next cycle status waits until hrtval has moved on by `ticks` (65536 a second),
 // or until a byte or another status arrives for it: a timed wait costs nothing meanwhile.
 extern "C" int btudly(int chan, uint32_t ticks) {
     HOST_ENTRY();
     if (!validChannel(chan)) return -1;
-    Channel &c = H.ch[chan];
     int64_t us = (static_cast<int64_t>(ticks) * 1000000 + 65535) / 65536;
-    wakeChannel(c);
-    c.parked = true;
+    Channel &c = parkAnew(chan);
     c.wakeAtUs = monoUs() + (us > 0 ? us : 1);
     return 0;
 }
@@ -144,9 +153,7 @@ extern "C" int btudly(int chan, uint32_t ticks) {
 extern "C" int btuwrm(int chan, int bytes) {
     HOST_ENTRY();
     if (!validChannel(chan)) return -1;
-    Channel &c = H.ch[chan];
-    wakeChannel(c);
-    c.parked = true;
+    Channel &c = parkAnew(chan);
     c.wakeRoom = bytes < 1 ? 1 : (bytes > outbsz ? outbsz : bytes);
     return 0;
 }
@@ -156,9 +163,7 @@ extern "C" int btuwrm(int chan, int bytes) {
 extern "C" int btuwev(int chan, int event) {
     HOST_ENTRY();
     if (!validChannel(chan) || event == 0) return -1;
-    Channel &c = H.ch[chan];
-    wakeChannel(c);
-    c.parked = true;
+    Channel &c = parkAnew(chan);
     c.wakeEvent = event;
     return 0;
 }
