@@ -133,7 +133,8 @@ Host startHost(const std::string &bin, const std::string &module, int channels, 
     return h;
 }
 
-double cpuSeconds(pid_t pid) {
+// The host's CPU seconds (user and system), and in *system the system part alone.
+double cpuSeconds(pid_t pid, double *system = nullptr) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
     std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     size_t close = s.rfind(')');
@@ -148,7 +149,9 @@ double cpuSeconds(pid_t pid) {
     }
     // Fields after the name: state is 0, utime 11, stime 12.
     if (fields.size() < 13) return 0;
-    return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    if (system) *system = std::atof(fields[12].c_str()) / tick;
+    return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / tick;
 }
 
 // CPU seconds of the host's own thread, the game's (to the nanosecond: /proc's stat counts ticks).
@@ -169,6 +172,17 @@ std::pair<double, double> hostCalls(pid_t pid) {
         if (name == "syscw:") w = v;
     }
     return {r, w};
+}
+
+// With ZVLOADDRV_PERF_CTL naming perf record's control fifo (--control fifo:PATH), the warps at
+// once are the only stretch it samples: "enable" before the first burst, "disable" after.
+void perfControl(const char *what) {
+    const char *path = std::getenv("ZVLOADDRV_PERF_CTL");
+    if (!path || !*path) return;
+    if (FILE *f = std::fopen(path, "w")) {
+        std::fprintf(f, "%s\n", what);
+        std::fclose(f);
+    }
 }
 
 // The host's CPU seconds over a stretch of wall seconds.
@@ -550,7 +564,7 @@ int runGame(const std::string &bin, const std::string &module, const std::string
     double crowdWarpCpu = 0, crowdWarpWrites = 0;
     if (run.moveDelay == "NONE") {
         uint16_t nb = twoWayNeighbour(map, 1);
-        int warpsEach = std::min(200, std::max(2, run.samples / 10));
+        int warpsEach = std::min(200, std::max(2, run.samples / 10)) & ~1; // out and back: every trader ends in sector 1
         double cpu0 = gameThreadSeconds(host.pid);
         auto calls0 = hostCalls(host.pid);
         for (int i = 0; i < warpsEach && nb; ++i) {
@@ -602,6 +616,7 @@ int runGame(const std::string &bin, const std::string &module, const std::string
     struct {
         double cpu, reads, writes;
     } warpCost{};
+    double warpSystemShare = 0; // of the host's CPU in the warps at once, in 10 ms ticks
     if (run.spread) {
         // Each trader goes to a sector of his own, all of them a warp at a time together.
         auto paths = spreadPaths(map, here, all.size());
@@ -640,12 +655,16 @@ int runGame(const std::string &bin, const std::string &module, const std::string
             backX.push_back(arrivalTexts(home));
         }
         auto calls0 = hostCalls(host.pid);
-        double warpCpu0 = gameThreadSeconds(host.pid);
+        double warpCpu0 = gameThreadSeconds(host.pid), sys0 = 0, all0 = cpuSeconds(host.pid, &sys0);
+        perfControl("enable");
         for (int round = 0; round < 2 * ((run.warpRounds + 1) / 2); ++round) {
             auto took = burst(cs, all, round % 2 ? back : out, round % 2 ? backX : outX, &failed);
             warps.insert(warps.end(), took.begin(), took.end());
             if (failed) break; // out of turns, or a hazard: the traders are no longer where they were
         }
+        perfControl("disable");
+        double sys1 = 0, all1 = cpuSeconds(host.pid, &sys1);
+        warpSystemShare = all1 > all0 ? (sys1 - sys0) / (all1 - all0) : 0;
         auto calls1 = hostCalls(host.pid);
         double n = std::max<double>(1, static_cast<double>(warps.size()));
         warpCost = {(gameThreadSeconds(host.pid) - warpCpu0) / n, (calls1.first - calls0.first) / n,
@@ -674,8 +693,9 @@ int runGame(const std::string &bin, const std::string &module, const std::string
         std::printf("game thread CPU per warp out of or into sector 1: %.1f us, %.1f writes by the host\n",
                     crowdWarpCpu * 1e6, crowdWarpWrites);
     if (run.spread)
-        std::printf("per warp at once: %.1f us of the game thread's CPU, %.1f reads and %.1f writes by the host\n",
-                    warpCost.cpu * 1e6, warpCost.reads, warpCost.writes);
+        std::printf("per warp at once: %.1f us of the game thread's CPU (%.0f%% in the kernel), %.1f reads and %.1f "
+                    "writes by the host\n",
+                    warpCost.cpu * 1e6, warpSystemShare * 100, warpCost.reads, warpCost.writes);
     if (waitCpu >= 0)
         std::printf("host CPU while %d traders warp and wait: %.3f s over %.1f s = %.2f%% of a core\n", callers, waitCpu,
                     waitWall, 100.0 * waitCpu / waitWall);
