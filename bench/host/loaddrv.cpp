@@ -51,6 +51,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -360,35 +361,42 @@ std::vector<double> burst(std::vector<Caller> &cs, const std::vector<size_t> &wh
         }
         return true;
     };
-    std::vector<pollfd> fds;
-    std::vector<size_t> of;
+    // One epoll set over the callers still waiting: the driver's cost per answer does not grow
+    // with how many are left (a poll over all of them would, and its lag would count as the host's).
+    int ep = epoll_create1(EPOLL_CLOEXEC);
+    for (size_t k = 0; k < who.size(); ++k) {
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = k;
+        epoll_ctl(ep, EPOLL_CTL_ADD, cs[who[k]].fd, &ev);
+    }
+    auto finish = [&](size_t k) {
+        epoll_ctl(ep, EPOLL_CTL_DEL, cs[who[k]].fd, nullptr);
+        --left;
+    };
     auto until = Clock::now() + std::chrono::seconds(20);
+    epoll_event ready[64];
     while (left > 0 && Clock::now() < until) {
-        fds.clear();
-        of.clear();
-        for (size_t k = 0; k < who.size(); ++k)
-            if (next[k] < expects[k].size()) {
-                fds.push_back(pollfd{cs[who[k]].fd, POLLIN, 0});
-                of.push_back(k);
-            }
-        if (poll(fds.data(), fds.size(), 100) <= 0) continue;
-        for (size_t i = 0; i < fds.size(); ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        int n = epoll_wait(ep, ready, 64, 100);
+        for (int i = 0; i < n; ++i) {
+            size_t k = ready[i].data.u64;
+            if (next[k] >= expects[k].size()) continue;
             char buf[16384];
-            ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n <= 0) {
-                next[of[i]] = expects[of[i]].size();
-                --left;
+            ssize_t got = read(cs[who[k]].fd, buf, sizeof buf);
+            if (got <= 0) {
+                next[k] = expects[k].size();
+                finish(k);
                 ++*failed;
                 continue;
             }
-            cs[who[of[i]]].take(buf, static_cast<size_t>(n));
-            if (done(of[i])) {
+            cs[who[k]].take(buf, static_cast<size_t>(got));
+            if (done(k)) {
                 took.push_back(us(Clock::now() - start));
-                --left;
+                finish(k);
             }
         }
     }
+    close(ep);
     *failed += static_cast<int>(left);
     for (size_t k = 0; k < who.size() && left > 0; ++k)
         if (next[k] < expects[k].size()) {
