@@ -25,7 +25,9 @@
 // warping at once to a neighbour and back (less the move delay: whole seconds, read off the
 // quickest). CPU per round trip is the host's game thread's, from /proc's schedstat; reads and
 // writes per warp from /proc's io. 341 traders in the game is --callers 340 (the host's most).
-// --host-cpus pins zvhost (pin the driver with taskset).
+// --host-cpus pins zvhost (pin the driver with taskset). With ZVLOADDRV_PERF_CTL naming a fifo the
+// driver writes "enable" and "disable" there around the warps at once (for perf record --control
+// or a script that starts strace or callgrind's instrumentation for that stretch only).
 //
 //   zvloaddrv --storm K [--pwhash interactive] [--samples 4000]
 //
