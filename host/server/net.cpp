@@ -1,10 +1,15 @@
 // net.cpp - the network side of zvhost: one epoll loop over the listener, the callers and the clock.
+//
+// The callers' output leaves through the writer thread (writer.h): at the end of each cycle the
+// loop hands every connection's new bytes over and goes on. A connection is freed, and its
+// descriptor closed, only once the writer has let go of it.
 #include "host/server/net.h"
 
 #include "host/server/core.h"
 #include "host/server/hasher.h"
 #include "host/server/store.h"
 #include "host/server/telnet.h"
+#include "host/server/writer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -29,15 +34,19 @@ namespace {
 constexpr uint64_t kListenTag = 1ULL << 40;
 constexpr uint64_t kSignalTag = 2ULL << 40;
 constexpr uint64_t kHasherTag = 3ULL << 40;
+constexpr uint64_t kWriterTag = 4ULL << 40;
+constexpr int kMaxEvents = 64;              // epoll events taken per wait
 constexpr int64_t kPollTickUs = 10000;      // how long a cycle of mere polling waits at most
 constexpr int64_t kCloseGraceUs = 2000000;  // how long a closing connection may take to drain
 
 struct Conn {
     int fd = -1;
     TelnetConn *tc = nullptr;
+    Outbound out;           // the writer's side: what it holds for the socket
     bool wantOut = false;
     bool closing = false;   // the host ended the session: close once the wire is empty
     int64_t closeBy = 0;
+    bool freeing = false;   // waits for the writer to let go (kNewsFree)
 };
 
 int ep = -1;
@@ -65,23 +74,6 @@ void destroy(Conn *c) {
     }
     telnetFree(c->tc);
     delete c;
-}
-
-// Write what the socket takes; false when the peer is gone.
-bool flushConn(Conn *c) {
-    std::string &w = c->tc->wire;
-    while (!w.empty()) {
-        ssize_t n = write(c->fd, w.data(), w.size());
-        if (n > 0) {
-            w.erase(0, static_cast<size_t>(n));
-            shrinkIdle(w);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        return false;
-    }
-    return setWantOut(c, !w.empty());
 }
 
 // The host ended the session: the connection leaves its channel and closes once drained.
@@ -140,6 +132,8 @@ void acceptAll(int lfd) {
         }
         Conn *c = new Conn();
         c->fd = fd;
+        c->out.fd = fd;
+        c->out.owner = c;
         epoll_event ev{};
         ev.events = EPOLLIN;
         ev.data.u64 = reinterpret_cast<uintptr_t>(c);
@@ -152,6 +146,7 @@ void acceptAll(int lfd) {
         }
         c->tc = telnetOpen(ch);
         c->tc->owner = c;
+        c->tc->handed = &c->out.unsent;
         byChannel[ch] = c;
         connectChannel(ch, telnetSink(c->tc, onHostClose), peer);
     }
@@ -182,17 +177,63 @@ void readConn(Conn *c) {
     }
 }
 
-void flushAll() {
-    for (Conn *c : byChannel) {
-        if (!c) continue;
-        if (c->tc->broken || !flushConn(c)) carrierLost(c->tc->ch);
+std::vector<WriterNews> news;
+
+// What the writer reported: a full socket is watched for room, a peer that is gone is a lost
+// carrier (a closing connection's is freed at once), a connection the writer let go may be freed.
+void takeNews() {
+    news.clear();
+    writerTakeNews(&news);
+    for (const WriterNews &n : news) {
+        Conn *c = static_cast<Conn *>(n.out->owner);
+        if ((n.what & kNewsFull) && !setWantOut(c, true) && !c->closing) carrierLost(c->tc->ch);
+        if (n.what & kNewsGone) {
+            if (!c->closing) carrierLost(c->tc->ch);
+            c->closeBy = 0;
+        }
     }
+}
+
+// A closing connection goes once its output has left, its peer is gone or its time is up, and
+// the writer has let go of it.
+bool closeDone(Conn *c, int64_t t) {
+    bool done = c->freeing || t >= c->closeBy ||
+                (c->tc->wire.empty() && c->out.unsent.load(std::memory_order_relaxed) == 0);
+    if (!done) return false;
+    c->freeing = true;
+    if (!writerRelease(&c->out)) return false; // kNewsFree wakes the loop for it
+    destroy(c);
+    return true;
+}
+
+// The end of a cycle: every connection's new bytes go to the writer; a queue held back for room
+// asks for news when room appears, a closing connection for news when it has drained.
+void flushAll() {
+    takeNews();
+    std::vector<int> lost;
+    {
+        WriterBatch batch;
+        for (Conn *c : byChannel) {
+            if (!c) continue;
+            if (c->tc->broken) {
+                lost.push_back(c->tc->ch);
+                continue;
+            }
+            batch.hand(&c->out, c->tc->wire);
+            const Channel &ch = H.ch[c->tc->ch];
+            size_t mark = c->tc->wire.size() < kWireCap ? kWireCap - c->tc->wire.size() : 0;
+            batch.want(&c->out, ch.connected && !ch.outq.empty() ? mark : 0, false);
+        }
+        for (Conn *c : closingConns) {
+            if (c->freeing) continue;
+            batch.hand(&c->out, c->tc->wire);
+            batch.want(&c->out, 0, true);
+        }
+    }
+    for (int ch : lost) carrierLost(ch);
     int64_t t = monoUs();
     for (size_t i = 0; i < closingConns.size();) {
-        Conn *c = closingConns[i];
-        bool gone = !flushConn(c);
-        if (gone || c->tc->wire.empty() || t >= c->closeBy) {
-            destroy(c);
+        if (closeDone(closingConns[i], t)) {
             closingConns[i] = closingConns.back();
             closingConns.pop_back();
             continue;
@@ -201,11 +242,13 @@ void flushAll() {
     }
 }
 
-// A fatal stop: what each caller was sent goes out as far as his socket takes it now.
+// A fatal stop: the writer stops, then what each caller was sent goes out as far as his socket
+// takes it now.
 void flushForFatal() {
-    for (Conn *c : byChannel) {
-        if (!c || c->fd < 0) continue;
-        const std::string &w = c->tc->wire;
+    writerStop();
+    auto push = [](Conn *c) {
+        if (!c || c->fd < 0) return;
+        std::string w = writerUnwritten(&c->out) + c->tc->wire;
         size_t off = 0;
         for (int tries = 0; off < w.size() && tries < 8; ++tries) {
             ssize_t n = write(c->fd, w.data() + off, w.size() - off);
@@ -213,7 +256,9 @@ void flushForFatal() {
             else if (n < 0 && errno != EINTR) break;
         }
         shutdown(c->fd, SHUT_WR);
-    }
+    };
+    for (Conn *c : byChannel) push(c);
+    for (Conn *c : closingConns) push(c);
 }
 
 // The sysop's sub-commands tell a running host with SIGUSR1: deletions, and keys changed.
@@ -230,7 +275,7 @@ void sysopSignal() {
 // moves it on (nothing else would wake the loop for it, and a wait for its room hangs on it).
 bool drainable() {
     for (Conn *c : byChannel) {
-        if (!c || c->tc->ch < 0 || c->tc->wire.size() >= kWireCap) continue;
+        if (!c || c->tc->ch < 0 || telnetUnsent(c->tc) >= kWireCap) continue;
         const Channel &ch = H.ch[c->tc->ch];
         if (ch.connected && !ch.outq.empty()) return true;
     }
@@ -315,15 +360,47 @@ bool setUp(int listenFd, int *sfd, std::string *err) {
     return true;
 }
 
+// Everything a wait returned. A connection is never freed here (flushAll does that), so every
+// event's connection is still there.
+void dispatch(const epoll_event *events, int n, int listenFd, int sfd, bool *stop) {
+    for (int i = 0; i < n; ++i) {
+        uint64_t tag = events[i].data.u64;
+        if (tag == kListenTag) {
+            acceptAll(listenFd);
+        } else if (tag == kHasherTag) {
+            hasherWoken(); // the answers are taken by the next cycle
+        } else if (tag == kWriterTag) {
+            writerWoken(); // the news is taken by the next flushAll
+        } else if (tag == kSignalTag) {
+            signalfd_siginfo si;
+            while (read(sfd, &si, sizeof si) == sizeof si) {
+                if (si.ssi_signo == SIGUSR1) sysopSignal();
+                else *stop = true;
+            }
+        } else {
+            Conn *c = reinterpret_cast<Conn *>(static_cast<uintptr_t>(tag));
+            if ((events[i].events & EPOLLOUT) && c->wantOut) {
+                setWantOut(c, false);
+                writerResume(&c->out);
+            }
+            if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) readConn(c);
+        }
+    }
+}
+
 } // namespace
 
 int netServe(int listenFd) {
     signal(SIGPIPE, SIG_IGN);
     int sfd = -1;
     std::string err;
-    if (!setUp(listenFd, &sfd, &err)) {
+    bool ok = setUp(listenFd, &sfd, &err);
+    if (ok && !writerStart(&err)) ok = false;
+    if (ok && !watch(writerWakeFd(), kWriterTag, "the socket writer", &err)) ok = false;
+    if (!ok) {
         std::fprintf(stderr, "zvhost: cannot start the event loop: %s\n", err.c_str());
         auditf("cannot start the event loop: %s", err.c_str());
+        writerStop();
         if (sfd >= 0) close(sfd);
         if (ep >= 0) close(ep);
         ep = -1;
@@ -336,40 +413,27 @@ int netServe(int listenFd) {
 
     bool stop = false;
     CycleResult r = CycleResult::Busy;
-    epoll_event events[64];
+    epoll_event events[kMaxEvents];
     while (!stop) {
         r = runCycle();
         flushAll();
-        int n = epoll_wait(ep, events, 64, timeoutMs(r));
-        for (int i = 0; i < n; ++i) {
-            uint64_t tag = events[i].data.u64;
-            if (tag == kListenTag) {
-                acceptAll(listenFd);
-            } else if (tag == kHasherTag) {
-                hasherWoken(); // the answers are taken by the next cycle
-            } else if (tag == kSignalTag) {
-                signalfd_siginfo si;
-                while (read(sfd, &si, sizeof si) == sizeof si) {
-                    if (si.ssi_signo == SIGUSR1) sysopSignal();
-                    else stop = true;
-                }
-            } else {
-                Conn *c = reinterpret_cast<Conn *>(static_cast<uintptr_t>(tag));
-                if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) readConn(c);
-                // A connection handed to closingConns may be gone by now: flushAll sees to it.
-            }
-        }
+        int n = epoll_wait(ep, events, kMaxEvents, timeoutMs(r));
+        dispatch(events, n, listenFd, sfd, &stop);
     }
 
-    // Shut down: every session ends with its farewell, the module shuts down, the wires drain.
+    // Shut down: every session ends with its farewell, the module shuts down, the wires drain
+    // (the writer's news wakes the wait); then the writer stops and the rest is let go.
     close(listenFd);
+    listenFd = -1;
     hostShutdown();
     int64_t until = monoUs() + kCloseGraceUs;
     while (!closingConns.empty() && monoUs() < until) {
         flushAll();
         if (closingConns.empty()) break;
-        epoll_wait(ep, events, 64, 50);
+        int n = epoll_wait(ep, events, kMaxEvents, 50);
+        dispatch(events, n, listenFd, sfd, &stop);
     }
+    writerStop();
     for (Conn *c : closingConns) destroy(c);
     closingConns.clear();
     close(sfd);

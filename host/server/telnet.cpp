@@ -38,7 +38,7 @@ void toChannel(TelnetConn *tc, const char *data, size_t n) {
 
 // Bytes for the socket, already in the protocol's form.
 void toWire(TelnetConn *tc, const char *data, size_t n) {
-    if (tc->wire.size() + n > kMaxUnsent) tc->broken = true; // a peer that never reads
+    if (telnetUnsent(tc) + n > kMaxUnsent) tc->broken = true; // a peer that never reads
     else tc->wire.append(data, n);
 }
 
@@ -99,10 +99,11 @@ void sinkWrite(int ch, const char *data, size_t n, void *ctx) { telnetToPeer(sta
 
 size_t sinkRoom(int ch, void *ctx) {
     TelnetConn *tc = static_cast<TelnetConn *>(ctx);
-    return tc->wire.size() < kWireCap ? kWireCap - tc->wire.size() : 0;
+    size_t unsent = telnetUnsent(tc);
+    return unsent < kWireCap ? kWireCap - unsent : 0;
 }
 
-size_t sinkPending(int, void *ctx) { return static_cast<TelnetConn *>(ctx)->wire.size(); }
+size_t sinkPending(int, void *ctx) { return telnetUnsent(static_cast<TelnetConn *>(ctx)); }
 
 } // namespace
 

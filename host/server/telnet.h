@@ -4,6 +4,7 @@
 
 #include "host/server/core.h"
 
+#include <atomic>
 #include <string>
 
 struct telnet_t;
@@ -15,13 +16,19 @@ constexpr size_t kWireCap = 16384;          // bytes waiting for the socket befo
 struct TelnetConn {
     int ch = -1;
     telnet_t *t = nullptr;
-    std::string wire;        // bytes for the peer, not yet written
+    std::string wire;        // bytes for the peer, not yet handed to the socket's writer
+    const std::atomic<size_t> *handed = nullptr; // bytes the network's writer holds unsent (none in the harness)
     bool inCR = false;       // the last data byte from the peer was CR
     bool outCR = false;      // the last byte sent was CR
     bool broken = false;     // a fatal protocol error or a peer that never reads
     std::string error;       // the protocol error's own message
     void *owner = nullptr;   // the network side's or the harness's own record
 };
+
+// Bytes for the peer not yet on the socket: the wire and what the writer holds.
+inline size_t telnetUnsent(const TelnetConn *tc) {
+    return tc->wire.size() + (tc->handed ? tc->handed->load(std::memory_order_relaxed) : 0);
+}
 
 // WILL ECHO, WILL SGA, DO NAWS and DO TTYPE go out at once (into wire).
 TelnetConn *telnetOpen(int ch);

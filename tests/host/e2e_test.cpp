@@ -9,8 +9,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -193,6 +197,169 @@ TEST(EndToEnd, InputFillingTheReadBufferExactlyOrNearlyIsTakenWithTheLineAfterIt
         t.Send(nops + "NEW\r");
         EXPECT_TRUE(t.Expect("Choose a User-ID")) << size;
     }
+}
+
+// The test module's numbered lines a to b as a caller sees them (escape sequences dropped).
+std::string numberedLines(long from, long to) {
+    std::string all;
+    char line[16];
+    for (long i = from; i <= to; ++i) {
+        std::snprintf(line, sizeof line, "%06ld\r\n", i);
+        all += line;
+    }
+    return all;
+}
+
+pid_t hostPid(const GameHost &host) {
+    std::ifstream f(host.Dir() + "/zvhost.pid");
+    pid_t pid = 0;
+    f >> pid;
+    return pid;
+}
+
+int openDescriptors(pid_t pid) {
+    int n = 0;
+    if (DIR *d = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str())) {
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.') ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+// Bytes the host has written so far (/proc's io).
+long long writtenBy(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/io");
+    std::string name;
+    long long v = 0;
+    while (f >> name >> v)
+        if (name == "wchar:") return v;
+    return -1;
+}
+
+// Waits until the host has written megabytes and then nothing for a while: a slow reader's
+// socket is full and the host waits for room.
+bool waitUntilTheSocketIsFull(pid_t pid) {
+    long long start = writtenBy(pid), last = start;
+    auto until = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < until) {
+        usleep(250000);
+        long long now = writtenBy(pid);
+        if (now == last && now - start > 2000000) return true;
+        last = now;
+    }
+    return false;
+}
+
+bool waitForLog(const GameHost &host, const std::string &text) {
+    auto until = Clock::now() + std::chrono::seconds(5);
+    while (host.Log().find(text) == std::string::npos && Clock::now() < until) usleep(20000);
+    return host.Log().find(text) != std::string::npos;
+}
+
+// The test module's stream: 8 MB on the wire, more than the sockets of the loopback hold, so
+// the host's side fills and has to wait for room.
+constexpr long kLines = 1000000;
+
+// A caller slow to read (a small receive buffer) signs up, enters the test module and asks for
+// the stream; he reads nothing yet.
+void startStream(Terminal &slow, const GameHost &host, const std::string &id) {
+    ASSERT_TRUE(slow.Open(host.Port(), 4096));
+    SignUp(slow, id);
+    slow.Line("Z B " + std::to_string(kLines));
+}
+
+// A caller who does not read while the game streams him 8 MB holds up nobody: another caller is
+// answered meanwhile, and once he reads, every byte arrives, in order.
+TEST(EndToEnd, ALargeOutputToASlowReaderArrivesWholeAndInOrderWhileOthersAreServed) {
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 3, ZV_TESTMOD_SO));
+    Terminal slow;
+    startStream(slow, host, "slowpoke");
+    ASSERT_TRUE(waitUntilTheSocketIsFull(hostPid(host)));
+
+    TelnetCaller b;
+    ASSERT_TRUE(b.Open(host.Port()));
+    signUp(b, "bob", "bobpass1");
+    for (int i = 0; i < 5; ++i) {
+        b.Type("W");
+        EXPECT_TRUE(b.Expect("Users on line:")) << i;
+        EXPECT_TRUE(b.Expect("Main menu (")) << i;
+    }
+    b.Type("Z S");
+    EXPECT_TRUE(b.Expect("status=3"));
+
+    std::string got;
+    ASSERT_TRUE(slow.Expect("TM> "));
+    ASSERT_TRUE(slow.Expect("Stream done.", &got));
+    EXPECT_EQ(got.size(), numberedLines(1, kLines).size());
+    EXPECT_TRUE(got == numberedLines(1, kLines)) << got.substr(0, 200);
+    slow.Line("S");
+    EXPECT_TRUE(slow.Expect("status=3"));
+    EXPECT_EQ(host.Stop(), 0);
+}
+
+// A caller who hangs up while his output waits for room is logged off as a lost carrier; his
+// connection is closed, and the next caller, who may get the same descriptor, sees only his own
+// text.
+TEST(EndToEnd, ACallerWhoHangsUpMidOutputIsLoggedOffAndTheNextCallerSeesOnlyHisOwnText) {
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
+    {
+        Terminal warmUp; // the host's own descriptors are all open once it has served a caller
+        ASSERT_TRUE(warmUp.Open(host.Port()));
+        SignUp(warmUp, "early");
+        warmUp.Line("G");
+        ASSERT_TRUE(waitForLog(host, "logoff early"));
+    }
+    pid_t pid = hostPid(host);
+    ASSERT_GT(pid, 0);
+    int before = openDescriptors(pid);
+    for (int round = 0; round < 3; ++round) {
+        Terminal slow;
+        std::string id = "leaver" + std::to_string(round);
+        startStream(slow, host, id);
+        ASSERT_TRUE(slow.Expect("000100"));
+        ASSERT_TRUE(waitUntilTheSocketIsFull(pid));
+        slow.HangUp(); // with the rest unread: the peer resets the connection
+        EXPECT_TRUE(waitForLog(host, "logoff " + id + " on channel 0 (carrier lost)")) << host.Log();
+
+        Terminal next;
+        ASSERT_TRUE(next.Open(host.Port()));
+        std::string first;
+        ASSERT_TRUE(next.Expect("User-ID (or NEW): ", &first));
+        EXPECT_EQ(first.find("00"), std::string::npos) << first.substr(0, 200);
+        next.Line("NEW");
+        EXPECT_TRUE(next.Expect("Choose a User-ID", &first));
+        EXPECT_EQ(first.find("00"), std::string::npos) << first.substr(0, 200);
+    }
+    auto until = Clock::now() + std::chrono::seconds(5);
+    while (openDescriptors(pid) != before && Clock::now() < until) usleep(20000);
+    EXPECT_EQ(openDescriptors(pid), before);
+    EXPECT_EQ(host.Stop(), 0);
+}
+
+// A shutdown while a slow reader's stream waits for room: what the host held for him, then the
+// farewell, reaches him before the connection closes.
+TEST(EndToEnd, AShutdownSendsTheRestOfALargeOutputAndThenTheFarewell) {
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
+    Terminal slow;
+    startStream(slow, host, "lastone");
+    ASSERT_TRUE(slow.Expect("TM> "));
+    ASSERT_TRUE(slow.Expect("000001\r\n"));
+    ASSERT_TRUE(waitUntilTheSocketIsFull(hostPid(host)));
+    std::string got;
+    bool ended = false;
+    std::thread reader([&] { ended = slow.Expect("The system is shutting down. Goodbye.", &got); });
+    EXPECT_EQ(host.Stop(), 0);
+    reader.join();
+    ASSERT_TRUE(ended);
+    // The stream was cut where the session ended: lines 2 to some k, whole, then the farewell.
+    ASSERT_GE(got.size(), 10u);
+    long last = std::atol(got.substr(got.size() - 10, 6).c_str());
+    EXPECT_GT(last, 1000);
+    EXPECT_TRUE(got == numberedLines(2, last) + "\r\n") << got.substr(got.size() - 100);
 }
 
 // The account database (password hashes), its WAL, the audit log and the pid file are the

@@ -15,6 +15,7 @@
 
 #include "tests/support/support.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -93,9 +94,12 @@ int GameHost::Stop()
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-bool Terminal::Open(int port)
+bool Terminal::Open(int port) { return Open(port, 0); }
+
+bool Terminal::Open(int port, int receiveBuffer)
 {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(static_cast<uint16_t>(port));
@@ -124,11 +128,14 @@ bool Terminal::Expect(const std::string &text, std::string *before) { return Exp
 int Terminal::ExpectAny(const std::vector<std::string> &texts, std::string *before)
 {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    size_t longest = 0;
+    for (const std::string &t : texts) longest = std::max(longest, t.size());
+    size_t from = 0; // what was looked through already (less a text's length) is not again
     for (;;) {
         size_t first = std::string::npos;
         int which = -1;
         for (size_t k = 0; k < texts.size(); ++k) {
-            size_t at = seen_.find(texts[k]);
+            size_t at = seen_.find(texts[k], from);
             if (at < first) {
                 first = at;
                 which = static_cast<int>(k);
@@ -140,6 +147,7 @@ int Terminal::ExpectAny(const std::vector<std::string> &texts, std::string *befo
             return which;
         }
         if (std::chrono::steady_clock::now() > until) return -1;
+        from = seen_.size() > longest ? seen_.size() - longest : 0;
         pollfd p{fd_, POLLIN, 0};
         if (poll(&p, 1, 100) <= 0) continue;
         char buf[4096];

@@ -59,6 +59,8 @@ private:
 class Terminal {
 public:
     bool Open(int port);
+    // With the socket's receive buffer made this small first: a caller who is slow to read.
+    bool Open(int port, int receiveBuffer);
     ~Terminal();
     void Send(const std::string &bytes);
     void Line(const std::string &text) { Send(text + "\r"); }

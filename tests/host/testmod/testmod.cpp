@@ -6,6 +6,8 @@
 //   F set flag 0x2 on oneself   R <n> charge rate   T time left   S show status and input
 //   O <n> print n bytes   Q <code>... queue statuses to oneself   G <global> global command
 //   Y <text> profanity level   V vdaptr check   P overrun prfbuf   C fatal stop
+//   N <a> <b> the numbered lines a to b ("%06ld\r" each)
+//   B <n> the numbered lines 1 to n, streamed as the output queue has room (then "Stream done.")
 #include "tests/host/testmod/testmod.h"
 
 #include "host/hostapi.h"
@@ -23,6 +25,7 @@ struct Chan {
     bool charMode = false;
     bool editing = false;
     int logonClass = 0;
+    long streamNext = 0, streamLast = 0; // B: the lines still to send
     std::string log;
 };
 
@@ -158,6 +161,21 @@ int command(char c) {
         send();
         break;
     }
+    case 'N': {
+        long from = cncint(), to = cncint();
+        if (to - from >= kMaxOutputTest / 8) to = from + kMaxOutputTest / 8 - 1;
+        for (long i = from; i <= to; ++i) {
+            prf("%06ld\r", i);
+            if ((i - from) % 1000 == 999) send();
+        }
+        send();
+        break;
+    }
+    case 'B':
+        chans[usrnum].streamNext = 1;
+        chans[usrnum].streamLast = cncint();
+        btuinj(usrnum, ST_CYCLE);
+        break;
     case 'Q':
         while (!endcnc()) {
             long code = cncint();
@@ -226,6 +244,22 @@ int onStatus() {
     checkBound("STATUS");
     if (inInput) shocst("TESTMOD", "STATUS INSIDE THE CALL THAT INJECTED IT");
     Chan &c = chans[usrnum];
+    if (c.streamNext && status == ST_CYCLE) {
+        // As many lines as the queue has room for, then a wait for more room.
+        while (c.streamNext <= c.streamLast && btuoba(usrnum) >= 700) {
+            for (int i = 0; i < 100 && c.streamNext <= c.streamLast; ++i) prf("%06ld\r", c.streamNext++);
+            send();
+        }
+        if (c.streamNext <= c.streamLast) {
+            btuwrm(usrnum, 2048);
+            btuinj(usrnum, ST_CYCLE);
+        } else {
+            c.streamNext = 0;
+            prf("Stream done.\r");
+            send();
+        }
+        return 0;
+    }
     if (c.charMode && status == ST_CYCLE) {
         if (btuibw(usrnum) == 0) {
             actdet = 0;

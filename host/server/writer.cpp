@@ -1,0 +1,252 @@
+// writer.cpp - the thread that writes the callers' output to their sockets, off the game's thread.
+#include "host/server/writer.h"
+
+#include "host/server/core.h"
+
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace zvhost {
+
+namespace {
+
+std::mutex mu;
+std::condition_variable work;
+std::deque<Outbound *> list;      // connections with bytes to write, in the order they came
+std::vector<Outbound *> newsList; // connections with news for the game thread
+bool stopping = false;
+bool running = false;
+bool wakePending = false;         // the eventfd was written since the game thread took the news
+int wakeFd = -1;
+std::thread thread;
+
+// Under the lock.
+void post(Outbound *o, unsigned what) {
+    if (!o->news) newsList.push_back(o);
+    o->news |= what;
+    if (wakePending || wakeFd < 0) return;
+    wakePending = true;
+    uint64_t one = 1;
+    ssize_t w = write(wakeFd, &one, sizeof one);
+    (void)w; // a full counter is readable already
+}
+
+bool hasBytes(const Outbound *o) { return o->off < o->writing.size() || !o->handed.empty(); }
+
+void listIfDue(Outbound *o) {
+    if (o->listed || o->busy || o->full || o->failed || o->freeWanted || !hasBytes(o)) return;
+    o->listed = true;
+    list.push_back(o);
+}
+
+// Under the lock: the news asked for that holds now.
+void checkWants(Outbound *o) {
+    size_t unsent = o->unsent.load(std::memory_order_relaxed);
+    if (o->roomMark && unsent < o->roomMark) {
+        o->roomMark = 0;
+        post(o, kNewsRoom);
+    }
+    if (o->drainWanted && unsent == 0) {
+        o->drainWanted = false;
+        post(o, kNewsDrained);
+    }
+}
+
+enum class Wrote { All, Full, Failed };
+
+// Outside the lock: only the writer touches `writing` and `off` while busy.
+Wrote writeOut(Outbound *o) {
+    while (o->off < o->writing.size()) {
+        ssize_t n = write(o->fd, o->writing.data() + o->off, o->writing.size() - o->off);
+        if (n > 0) {
+            o->off += static_cast<size_t>(n);
+            o->unsent.fetch_sub(static_cast<size_t>(n), std::memory_order_relaxed);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Wrote::Full;
+        return Wrote::Failed;
+    }
+    o->writing.clear();
+    o->off = 0;
+    shrinkIdle(o->writing);
+    return Wrote::All;
+}
+
+void writerMain() {
+    std::unique_lock<std::mutex> lock(mu);
+    for (;;) {
+        work.wait(lock, [] { return stopping || !list.empty(); });
+        if (stopping) return;
+        Outbound *o = list.front();
+        list.pop_front();
+        o->listed = false;
+        o->busy = true;
+        if (o->off == o->writing.size()) {
+            o->writing.clear();
+            o->off = 0;
+            o->writing.swap(o->handed);
+        }
+        lock.unlock();
+        Wrote r = writeOut(o);
+        lock.lock();
+        o->busy = false;
+        if (r == Wrote::Full) {
+            o->full = true;
+            post(o, kNewsFull);
+        } else if (r == Wrote::Failed) {
+            o->failed = true;
+            std::string().swap(o->handed);
+            std::string().swap(o->writing);
+            o->off = 0;
+            o->unsent.store(0, std::memory_order_relaxed);
+            post(o, kNewsGone);
+        }
+        if (o->freeWanted) {
+            post(o, kNewsFree);
+            continue;
+        }
+        checkWants(o);
+        listIfDue(o);
+    }
+}
+
+} // namespace
+
+bool writerStart(std::string *err) {
+    writerStop();
+    std::lock_guard<std::mutex> lock(mu);
+    list.clear();
+    newsList.clear();
+    stopping = false;
+    wakePending = false;
+    wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd < 0) {
+        *err = std::string("eventfd: ") + std::strerror(errno);
+        return false;
+    }
+    // The writer takes no signals: the host's thread reads them from its signalfd.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    try {
+        thread = std::thread(writerMain);
+    } catch (const std::system_error &e) {
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        *err = std::string("the writer thread: ") + e.what();
+        close(wakeFd);
+        wakeFd = -1;
+        return false;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    running = true;
+    return true;
+}
+
+void writerStop() {
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        if (!running) return;
+        stopping = true;
+    }
+    work.notify_all();
+    thread.join();
+    std::lock_guard<std::mutex> lock(mu);
+    running = false;
+    for (Outbound *o : list) o->listed = false;
+    list.clear();
+    for (Outbound *o : newsList) o->news = 0;
+    newsList.clear();
+    if (wakeFd >= 0) close(wakeFd);
+    wakeFd = -1;
+}
+
+int writerWakeFd() { return wakeFd; }
+
+void writerWoken() {
+    uint64_t n;
+    ssize_t r = read(wakeFd, &n, sizeof n);
+    (void)r; // EAGAIN: emptied already
+}
+
+void writerTakeNews(std::vector<WriterNews> *into) {
+    std::lock_guard<std::mutex> lock(mu);
+    for (Outbound *o : newsList) {
+        into->push_back({o, o->news});
+        o->news = 0;
+    }
+    newsList.clear();
+    wakePending = false;
+}
+
+WriterBatch::WriterBatch() { mu.lock(); }
+
+WriterBatch::~WriterBatch() {
+    bool wake = handed_ && running;
+    mu.unlock();
+    if (wake) work.notify_one();
+}
+
+void WriterBatch::hand(Outbound *o, std::string &bytes) {
+    if (bytes.empty() || !running) return;
+    if (o->failed) {
+        bytes.clear();
+        shrinkIdle(bytes);
+        return;
+    }
+    o->unsent.fetch_add(bytes.size(), std::memory_order_relaxed);
+    if (o->handed.empty()) {
+        o->handed.swap(bytes);
+    } else {
+        o->handed.append(bytes);
+        bytes.clear();
+    }
+    shrinkIdle(bytes);
+    listIfDue(o);
+    handed_ = true;
+}
+
+void WriterBatch::want(Outbound *o, size_t roomBelow, bool drained) {
+    o->roomMark = roomBelow;
+    o->drainWanted = drained;
+    if (running && !o->busy && !o->freeWanted) checkWants(o);
+}
+
+void writerResume(Outbound *o) {
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        o->full = false;
+        listIfDue(o);
+        if (!o->listed) return;
+    }
+    work.notify_one();
+}
+
+bool writerRelease(Outbound *o) {
+    std::lock_guard<std::mutex> lock(mu);
+    if (o->busy) {
+        o->freeWanted = true;
+        return false;
+    }
+    if (o->listed) list.erase(std::find(list.begin(), list.end(), o));
+    o->listed = false;
+    if (o->news) newsList.erase(std::find(newsList.begin(), newsList.end(), o));
+    o->news = 0;
+    return true;
+}
+
+std::string writerUnwritten(const Outbound *o) {
+    std::lock_guard<std::mutex> lock(mu);
+    return o->writing.substr(std::min(o->off, o->writing.size())) + o->handed;
+}
+
+} // namespace zvhost
