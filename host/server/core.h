@@ -10,6 +10,7 @@
 #include "host/common/hcommon.h"
 #include "host/hostapi.h"
 
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -30,6 +31,7 @@ constexpr int kEditorState = 2;        // user state while the host's line edito
 constexpr int kOtherModuleState = 3;   // user state in the stand-in "other module"
 constexpr int kFirstModuleState = 17;  // register_module hands out numbers from here
 constexpr int kCatastroExit = 70;      // exit status of a fatal stop
+constexpr int64_t kChargeUs = 60LL * 1000000; // credits are charged per full minute in the module
 constexpr int kMaxUserIdLen = 29;
 constexpr int kMinPasswordLen = 6;
 constexpr int kMaxPasswordLen = 64;
@@ -159,6 +161,32 @@ struct Settings {
     int signupsPerHour = 3;                // new accounts an address may make in an hour; 0 no cap
 };
 
+// A set of channel numbers, walked in ascending order. A member added while a walk is under way
+// is met by that walk when its number lies ahead, as a loop over every channel would meet it.
+struct ChannelSet {
+    static constexpr int kWords = (kMaxChannels + 63) / 64;
+    uint64_t bits[kWords] = {};
+    void add(int ch) { bits[ch >> 6] |= 1ULL << (ch & 63); }
+    void remove(int ch) { bits[ch >> 6] &= ~(1ULL << (ch & 63)); }
+    bool has(int ch) const { return (bits[ch >> 6] >> (ch & 63)) & 1; }
+    // The first member at or after `from`, or -1.
+    int next(int from) const {
+        for (int w = from >> 6; w < kWords; ++w) {
+            uint64_t b = bits[w];
+            if (w == from >> 6) b &= ~0ULL << (from & 63);
+            if (b) return w * 64 + std::countr_zero(b);
+        }
+        return -1;
+    }
+};
+
+// A parked channel's wake time (btudly). Entries whose channel has been woken or parked anew since
+// are dropped when met.
+struct TimedWake {
+    int64_t dueUs;
+    int ch;
+};
+
 struct Timer {
     int64_t dueUs;
     uint64_t seq;
@@ -192,6 +220,20 @@ struct Host {
 
     std::vector<Timer> timers;      // kept as a heap, earliest first
     uint64_t timerSeq = 0;
+
+    // Which channels may have work, so that a cycle visits only those. A channel with the work is
+    // always a member; a member found with none when visited is dropped.
+    ChannelSet withLines;           // typed lines waiting
+    ChannelSet withStatuses;        // statuses queued and not parked
+    ChannelSet withOutput;          // output queued
+    ChannelSet roomWaiters;         // parked until their output queue has room (btuwrm)
+    ChannelSet eventWaiters;        // parked until their event (btuwev)
+    std::vector<TimedWake> timedWakes; // the timed waits' ends, kept as a heap, earliest first
+    bool anyFlooded = false;        // some channel is to be cut off for output not read
+    // No channel's idle time-out, logon deadline, failed-logon hold or charge falls due before
+    // chanDueUs; chanWakeUs leaves out the charges at a rate of 0 (nothing to wake the host for).
+    int64_t chanDueUs = 0;
+    int64_t chanWakeUs = 0;
 
     // Counters that tests and the audit look at.
     uint64_t effects = 0;           // observable changes made by host calls
@@ -237,6 +279,7 @@ void queueOutput(int ch, const char *s, size_t n);
 void queueText(int ch, const std::string &s);
 size_t drainChannel(int ch, bool all);  // returns the bytes moved to the sink
 bool validChannel(int ch);
+inline int channelOf(const Channel &c) { return static_cast<int>(&c - H.ch.data()); }
 size_t unsentBytes(const Channel &c);   // the queue and what the sink holds unsent
 void cutOffFlooded();                   // ends the sessions of callers who never read (outside module calls)
 void shrinkIdle(std::string &buf);      // gives a burst's memory back once the buffer is nearly empty
@@ -260,6 +303,9 @@ void callShutdown();
 int injectFromHost(int target, const std::string &text);  // host-side injected message
 int deliverStatuses(int *idleCalls, int *pollCalls);      // one status per channel
 void wakeChannel(Channel &c);           // a parked waiter has something to do
+void armTimedWake(int ch);              // the channel's wakeAtUs is set: it is due then
+void takeDueWakes(int64_t t);           // channels whose timed wait ends by t are visited
+int64_t nextTimedWakeUs();              // the earliest live timed wait, INT64_MAX when none
 int wakeRoomWaiters();                  // wakes the waits for output room that have it; returns how many
 bool inModule(const Channel &c);
 void fillInput(const std::string &line);
@@ -314,6 +360,17 @@ void loadProfanity();
 enum class CycleResult { Busy, Polling, Idle };
 CycleResult runCycle();
 int64_t nextDeadlineUs();               // the next time something is due, INT64_MAX when none
+void noteChannelDue(int ch);            // the channel's times may have moved earlier (a connect, a hold)
+// After a call into the module for the channel: entering the game or a new charge rate may bring
+// its next charge forward (nothing else of its times moves earlier there).
+inline void noteChargeDue(int ch) {
+    const Channel &c = H.ch[ch];
+    if (!c.moduleEnteredUs) return;
+    int64_t t = c.moduleEnteredUs + kChargeUs - c.moduleCarryUs;
+    if (t < H.chanDueUs) H.chanDueUs = t;
+    if (t < H.chanWakeUs && H.users[ch].chgrate != 0) H.chanWakeUs = t;
+}
+std::string checkBookkeeping();         // for tests: a channel with work the cycle would not visit, or ""
 void processDeletions();
 void deleteAccountNow(const std::string &userid);
 void disconnectUser(const std::string &userid);

@@ -301,15 +301,30 @@ void Harness::setDateTime(int year, int month, int day, int hour, int minute, in
     setVirtualLocal(year, month, day, hour, minute, second);
 }
 
+namespace {
+
+// A cycle, then a check that the host still knows where its work is.
+CycleResult checkedCycle() {
+    CycleResult r = runCycle();
+    std::string fault = checkBookkeeping();
+    if (!fault.empty()) {
+        std::fprintf(stderr, "zvh::Harness: the host lost track of work: %s\n", fault.c_str());
+        std::abort();
+    }
+    return r;
+}
+
+} // namespace
+
 int Harness::run(int maxCycles) {
     for (int i = 0; i < maxCycles; ++i) {
-        if (runCycle() != CycleResult::Busy) return i + 1;
+        if (checkedCycle() != CycleResult::Busy) return i + 1;
     }
     std::fprintf(stderr, "zvh::Harness: the host did not become idle in %d cycles\n", maxCycles);
     return -1;
 }
 
-bool Harness::cycle() { return runCycle() == CycleResult::Busy; }
+bool Harness::cycle() { return checkedCycle() == CycleResult::Busy; }
 
 usrrec *Harness::user(int ch) const { return checkCh(ch) ? &H.users[ch] : nullptr; }
 acctrec *Harness::account(int ch) const { return checkCh(ch) ? &H.accts[ch] : nullptr; }

@@ -33,6 +33,7 @@ void assemble(int ch, unsigned char b) {
         }
         c.lines.push_back(c.partial);
         c.partial.clear();
+        H.withLines.add(ch);
         echoText(ch, "\r");
         return;
     }
@@ -106,7 +107,10 @@ void feedInput(int ch, const char *data, size_t n) {
     }
     // Status 242 when the waiting count reaches the trigger.
     size_t trig = static_cast<size_t>(c.trigger);
-    if (before < trig && c.raw.size() >= trig) c.statuses.push_back(ST_TRIGGER);
+    if (before < trig && c.raw.size() >= trig) {
+        c.statuses.push_back(ST_TRIGGER);
+        H.withStatuses.add(ch);
+    }
 }
 
 } // namespace zvhost
@@ -120,6 +124,7 @@ extern "C" int btuinj(int chan, int code) {
     if (!validChannel(chan)) return -1;
     Channel &c = H.ch[chan];
     c.statuses.push_back(code);
+    H.withStatuses.add(chan);
     bool ownCycle = code == ST_CYCLE && chan == usrnum && H.callDepth > 0;
     if (!ownCycle) wakeChannel(c);
     if (!(code == ST_CYCLE && chan == usrnum)) ++H.effects;
@@ -145,6 +150,7 @@ extern "C" int btudly(int chan, uint32_t ticks) {
     int64_t us = (static_cast<int64_t>(ticks) * 1000000 + 65535) / 65536;
     Channel &c = parkAnew(chan);
     c.wakeAtUs = monoUs() + (us > 0 ? us : 1);
+    armTimedWake(chan);
     return 0;
 }
 
@@ -155,6 +161,7 @@ extern "C" int btuwrm(int chan, int bytes) {
     if (!validChannel(chan)) return -1;
     Channel &c = parkAnew(chan);
     c.wakeRoom = bytes < 1 ? 1 : (bytes > outbsz ? outbsz : bytes);
+    H.roomWaiters.add(chan);
     return 0;
 }
 
@@ -165,16 +172,23 @@ extern "C" int btuwev(int chan, int event) {
     if (!validChannel(chan) || event == 0) return -1;
     Channel &c = parkAnew(chan);
     c.wakeEvent = event;
+    H.eventWaiters.add(chan);
     return 0;
 }
 
 extern "C" int btusig(int event) {
     HOST_ENTRY();
     int woken = 0;
-    for (int ch = 0; event != 0 && ch < H.nch; ++ch) {
+    ChannelSet &waiters = H.eventWaiters;
+    for (int ch = waiters.next(0); event != 0 && ch >= 0; ch = waiters.next(ch + 1)) {
         Channel &c = H.ch[ch];
-        if (!c.parked || c.wakeEvent != event) continue;
+        if (!c.parked || !c.wakeEvent) {
+            waiters.remove(ch);
+            continue;
+        }
+        if (c.wakeEvent != event) continue;
         wakeChannel(c);
+        waiters.remove(ch);
         ++woken;
     }
     if (woken) ++H.effects;

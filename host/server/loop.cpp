@@ -3,13 +3,14 @@
 #include "host/server/hasher.h"
 #include "host/server/store.h"
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
 namespace zvhost {
 
 namespace {
 
-constexpr int64_t kMinuteUs = 60LL * 1000000;
 constexpr int64_t kDayUs = 86400LL * 1000000;
 
 // A caller must be logged on this long after connecting, whatever he sends meanwhile.
@@ -29,9 +30,9 @@ void chargeTime(int ch, int64_t t) {
     Channel &c = H.ch[ch];
     if (!c.moduleEnteredUs) return;
     int64_t spent = c.moduleCarryUs + (t - c.moduleEnteredUs);
-    if (spent < kMinuteUs) return;
-    int64_t minutes = spent / kMinuteUs;
-    c.moduleCarryUs = spent % kMinuteUs;
+    if (spent < kChargeUs) return;
+    int64_t minutes = spent / kChargeUs;
+    c.moduleCarryUs = spent % kChargeUs;
     c.moduleEnteredUs = t;
     int rate = H.users[ch].chgrate;
     if (rate == 0) return;
@@ -59,10 +60,36 @@ void midnight() {
     if (H.ready) callMidnight();
 }
 
+int64_t idleTimeoutUs() { return static_cast<int64_t>(H.settings.idleTimeoutSec) * 1000000; }
+
+// When the channel's own checks fall due: its idle time-out, logon deadline, failed-logon hold and
+// next charge. `wake` leaves out the charge at a rate of 0, which only moves the charging on.
+void channelDues(int ch, int64_t *due, int64_t *wake) {
+    const Channel &c = H.ch[ch];
+    int64_t d = INT64_MAX;
+    if (!c.connected) {
+        *due = *wake = d;
+        return;
+    }
+    int64_t idle = idleTimeoutUs();
+    if (idle > 0) d = std::min(d, c.lastActivityUs + idle);
+    if (!c.loggedOn) d = std::min(d, logonDeadlineUs(c));
+    if (c.holdUntilUs) d = std::min(d, c.holdUntilUs);
+    int64_t charge = c.moduleEnteredUs ? c.moduleEnteredUs + kChargeUs - c.moduleCarryUs : INT64_MAX;
+    *due = std::min(d, charge);
+    *wake = H.users[ch].chgrate != 0 ? *due : d;
+}
+
+void recomputeChannelDues() {
+    H.chanDueUs = H.chanWakeUs = INT64_MAX;
+    for (int ch = 0; ch < H.nch; ++ch) noteChannelDue(ch);
+}
+
 // A status other than a cycle still queued for a channel in the module is work left for the next
 // cycle, even when this one only had idle key waits to deliver (a cycle queued ahead of it).
 bool statusesLeft() {
-    for (int ch = 0; ch < H.nch; ++ch) {
+    const ChannelSet &queued = H.withStatuses;
+    for (int ch = queued.next(0); ch >= 0; ch = queued.next(ch + 1)) {
         const Channel &c = H.ch[ch];
         if (!c.connected || c.phase == Phase::Editor || !inModule(c) || c.parked) continue;
         for (int code : c.statuses)
@@ -71,10 +98,8 @@ bool statusesLeft() {
     return false;
 }
 
-void housekeeping() {
-    midnight();
-    int64_t t = monoUs();
-    int64_t idle = static_cast<int64_t>(H.settings.idleTimeoutSec) * 1000000;
+void channelChecks(int64_t t) {
+    int64_t idle = idleTimeoutUs();
     for (int ch = 0; ch < H.nch; ++ch) {
         Channel &c = H.ch[ch];
         if (!c.connected || c.closing) continue;
@@ -90,10 +115,25 @@ void housekeeping() {
         if (c.holdUntilUs && t >= c.holdUntilUs) releaseHold(ch);
         chargeTime(ch, t);
     }
+    recomputeChannelDues();
+}
+
+// The per-channel checks run only once one of them can be due.
+void housekeeping() {
+    midnight();
+    int64_t t = monoUs();
+    if (t >= H.chanDueUs) channelChecks(t);
     if (H.wantDeletions && H.ready) processDeletions();
 }
 
 } // namespace
+
+void noteChannelDue(int ch) {
+    int64_t due, wake;
+    channelDues(ch, &due, &wake);
+    if (due < H.chanDueUs) H.chanDueUs = due;
+    if (wake < H.chanWakeUs) H.chanWakeUs = wake;
+}
 
 // Timers, then one typed line per channel, then one status per channel, then the output drains.
 // Busy: something happened, go again. Polling: only status calls that changed nothing (a
@@ -105,21 +145,32 @@ CycleResult runCycle() {
     int work = fireDueTimers();
     housekeeping();
     work += hashAnswers();
-    for (int ch = 0; ch < H.nch && !H.shutDown; ++ch) {
+    ChannelSet &typed = H.withLines;
+    for (int ch = typed.next(0); ch >= 0 && !H.shutDown; ch = typed.next(ch + 1)) {
         Channel &c = H.ch[ch];
-        if (!c.connected || c.lines.empty() || c.phase == Phase::Held || c.trigger > 0) continue;
+        if (!c.connected || c.lines.empty()) {
+            typed.remove(ch);
+            continue;
+        }
+        if (c.phase == Phase::Held || c.trigger > 0) continue;
         if (c.hashing || c.holdUntilUs) continue; // his lines wait for the answer or the delay
         std::string line = c.lines.front();
         c.lines.pop_front();
         handleLine(ch, line);
         wipe(line); // it may have been a password
         ++work;
+        if (c.lines.empty()) typed.remove(ch);
+        noteChargeDue(ch);
     }
     int idleCalls = 0, pollCalls = 0;
     work += deliverStatuses(&idleCalls, &pollCalls);
     cutOffFlooded();
     size_t moved = 0;
-    for (int ch = 0; ch < H.nch; ++ch) moved += drainChannel(ch, false);
+    ChannelSet &queued = H.withOutput;
+    for (int ch = queued.next(0); ch >= 0; ch = queued.next(ch + 1)) {
+        moved += drainChannel(ch, false);
+        if (!H.ch[ch].connected || H.ch[ch].outq.empty()) queued.remove(ch);
+    }
     work += wakeRoomWaiters();
     if (work || moved || H.effects != before || statusesLeft()) return CycleResult::Busy;
     return pollCalls ? CycleResult::Polling : CycleResult::Idle;
@@ -131,18 +182,34 @@ int64_t nextDeadlineUs() {
         if (t < next) next = t;
     };
     upd(hasherNextDueUs());
-    int64_t idle = static_cast<int64_t>(H.settings.idleTimeoutSec) * 1000000;
-    for (int ch = 0; ch < H.nch; ++ch) {
-        const Channel &c = H.ch[ch];
-        if (!c.connected) continue;
-        if (idle > 0) upd(c.lastActivityUs + idle);
-        if (!c.loggedOn) upd(logonDeadlineUs(c));
-        if (c.holdUntilUs) upd(c.holdUntilUs);
-        if (c.parked && c.wakeAtUs) upd(c.wakeAtUs);
-        if (c.moduleEnteredUs && H.users[ch].chgrate != 0) upd(c.moduleEnteredUs + kMinuteUs - c.moduleCarryUs);
-    }
+    upd(H.chanWakeUs);
+    upd(nextTimedWakeUs());
     upd(monoUs() + ((localDay() + 1) * kDayUs - localUs()));
     return next;
+}
+
+// Every channel with work is where the cycle looks for it, and no channel's time falls before the
+// time the cycle waits for. O(channels); the harness runs it after each of its cycles.
+std::string checkBookkeeping() {
+    auto fault = [](int ch, const char *what) { return "channel " + std::to_string(ch) + ": " + what; };
+    for (int ch = 0; ch < H.nch; ++ch) {
+        const Channel &c = H.ch[ch];
+        if (c.connected && !c.lines.empty() && !H.withLines.has(ch)) return fault(ch, "typed lines not visited");
+        if (!c.statuses.empty() && !c.parked && !H.withStatuses.has(ch)) return fault(ch, "statuses not visited");
+        if (c.connected && !c.outq.empty() && !H.withOutput.has(ch)) return fault(ch, "output not drained");
+        if (c.connected && c.flooded && !H.anyFlooded) return fault(ch, "flood not cut off");
+        if (c.parked && c.wakeRoom && !H.roomWaiters.has(ch)) return fault(ch, "room wait not watched");
+        if (c.parked && c.wakeEvent && !H.eventWaiters.has(ch)) return fault(ch, "event wait not watched");
+        if (c.parked && c.wakeAtUs && !H.withStatuses.has(ch)) {
+            bool armed = false;
+            for (const TimedWake &w : H.timedWakes) armed = armed || (w.ch == ch && w.dueUs == c.wakeAtUs);
+            if (!armed) return fault(ch, "timed wait not armed");
+        }
+        int64_t due, wake;
+        channelDues(ch, &due, &wake);
+        if (due < H.chanDueUs || wake < H.chanWakeUs) return fault(ch, "due before the checks are");
+    }
+    return std::string();
 }
 
 // The sysop's requests: disconnects, then deletions.

@@ -3,9 +3,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace zvhost {
 
@@ -165,14 +168,61 @@ void wakeChannel(Channel &c) {
     c.wakeAtUs = 0;
     c.wakeRoom = 0;
     c.wakeEvent = 0;
+    H.withStatuses.add(channelOf(c));
+}
+
+namespace {
+
+bool laterWake(const TimedWake &a, const TimedWake &b) { return a.dueUs > b.dueUs; }
+
+bool liveWake(const TimedWake &w) {
+    const Channel &c = H.ch[w.ch];
+    return c.parked && c.wakeAtUs == w.dueUs;
+}
+
+} // namespace
+
+void armTimedWake(int ch) {
+    std::vector<TimedWake> &q = H.timedWakes;
+    // Waits woken early leave their entries behind; past a bound the heap is rebuilt without them.
+    if (q.size() >= 4 * static_cast<size_t>(H.nch) + 16) {
+        std::erase_if(q, [](const TimedWake &w) { return !liveWake(w); });
+        std::make_heap(q.begin(), q.end(), laterWake);
+    }
+    q.push_back(TimedWake{H.ch[ch].wakeAtUs, ch});
+    std::push_heap(q.begin(), q.end(), laterWake);
+}
+
+void takeDueWakes(int64_t t) {
+    std::vector<TimedWake> &q = H.timedWakes;
+    while (!q.empty() && q.front().dueUs <= t) {
+        if (liveWake(q.front())) H.withStatuses.add(q.front().ch);
+        std::pop_heap(q.begin(), q.end(), laterWake);
+        q.pop_back();
+    }
+}
+
+int64_t nextTimedWakeUs() {
+    std::vector<TimedWake> &q = H.timedWakes;
+    while (!q.empty() && !liveWake(q.front())) {
+        std::pop_heap(q.begin(), q.end(), laterWake);
+        q.pop_back();
+    }
+    return q.empty() ? INT64_MAX : q.front().dueUs;
 }
 
 int wakeRoomWaiters() {
     int woken = 0;
-    for (int ch = 0; ch < H.nch; ++ch) {
+    ChannelSet &waiters = H.roomWaiters;
+    for (int ch = waiters.next(0); ch >= 0; ch = waiters.next(ch + 1)) {
         Channel &c = H.ch[ch];
-        if (!c.parked || !c.wakeRoom || btuoba(ch) < c.wakeRoom) continue;
+        if (!c.parked || !c.wakeRoom) {
+            waiters.remove(ch);
+            continue;
+        }
+        if (btuoba(ch) < c.wakeRoom) continue;
         wakeChannel(c);
+        waiters.remove(ch);
         ++woken;
     }
     return woken;
@@ -186,21 +236,31 @@ int wakeRoomWaiters() {
 int deliverStatuses(int *idleCalls, int *pollCalls) {
     int busy = 0;
     int64_t t = monoUs();
-    for (int ch = 0; ch < H.nch && !H.shutDown; ++ch) {
+    takeDueWakes(t);
+    ChannelSet &queued = H.withStatuses;
+    for (int ch = queued.next(0); ch >= 0 && !H.shutDown; ch = queued.next(ch + 1)) {
         Channel &c = H.ch[ch];
-        if (c.statuses.empty()) continue;
+        if (c.statuses.empty()) {
+            queued.remove(ch);
+            continue;
+        }
         if (!c.connected) {
             c.statuses.clear();
+            queued.remove(ch);
             continue;
         }
         if (c.phase == Phase::Editor) continue;
         if (!inModule(c) || !H.mod || !H.mod->status) {
             c.statuses.clear();
             wakeChannel(c);
+            queued.remove(ch);
             continue;
         }
         if (c.parked) {
-            if (!c.wakeAtUs || t < c.wakeAtUs) continue;
+            if (!c.wakeAtUs || t < c.wakeAtUs) {
+                queued.remove(ch); // what it waits for brings it back
+                continue;
+            }
             wakeChannel(c);
         }
         int code = c.statuses.front();
@@ -218,6 +278,8 @@ int deliverStatuses(int *idleCalls, int *pollCalls) {
         bool waitsAgain = c.statuses.size() == 1 && c.statuses.front() == ST_CYCLE;
         if (code == ST_CYCLE && idled && waitsAgain && c.connected) c.parked = true;
         if (c.parked && !waitsAgain) wakeChannel(c); // a timed wait that did not yield for a cycle
+        if (c.parked || c.statuses.empty()) queued.remove(ch);
+        noteChargeDue(ch);
         if (code == ST_CYCLE && idled) ++*idleCalls;
         else if (H.effects != before) ++busy;
         else ++*pollCalls;

@@ -52,7 +52,8 @@ void resetChannel(Channel &c) {
 // A caller whose output piles up unsent (a peer that never reads) is cut off as a lost carrier:
 // the game hears its hang-up. Never inside a module call, which may be writing to him.
 void cutOffFlooded() {
-    if (H.callDepth > 0) return;
+    if (H.callDepth > 0 || !H.anyFlooded) return;
+    H.anyFlooded = false;
     for (int ch = 0; ch < H.nch; ++ch) {
         Channel &c = H.ch[ch];
         if (!c.connected || !c.flooded) continue;
@@ -83,8 +84,11 @@ void queueOutput(int ch, const char *s, size_t n) {
     ++H.effects;
     if (unsentBytes(c) > kMaxUnsent) {
         c.flooded = true;
+        H.anyFlooded = true;
         std::string().swap(c.outq);
+        return;
     }
+    H.withOutput.add(ch);
 }
 
 void queueText(int ch, const std::string &s) { queueOutput(ch, s.data(), s.size()); }

@@ -106,6 +106,7 @@ void logonAnswered(HashJob &job) {
         }
         c.triedId.clear();
         c.holdUntilUs = monoUs() + delay;
+        noteChannelDue(ch);
         return;
     }
     c.triedId.clear();
@@ -358,6 +359,7 @@ void connectChannel(int ch, const Sink &sink, const std::string &peer) {
     H.users[ch] = usrrec{};
     H.accts[ch] = acctrec{};
     H.accts[ch].echo = 1;
+    noteChannelDue(ch);
     say(ch, std::string("\r") + bbsttl + "\rType NEW at the User-ID prompt to sign up.\r\r");
     promptUserId(ch);
 }
@@ -474,6 +476,7 @@ void leaveModule(int ch) {
     c.menuRest.clear();
     if (!rest.empty()) {
         c.lines.push_front(rest);
+        H.withLines.add(ch);
         return;
     }
     showMenu(ch);

@@ -1,0 +1,192 @@
+// cycle_test.cpp - the host's cycle visits only channels with work, and still meets each in the
+// order a pass over every channel would: statuses one per channel per cycle in ascending order,
+// timed waits at their end, idle time-outs and logon deadlines at their time.
+#include "host/server/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A small module of its own: every status call is written down with the channel and the time.
+//   status 1000 + mask: queues a notice (243) for each channel whose bit is set in mask
+//   line "D <ms>": a timed wait of ms for the channel's next cycle status
+//   line "W": a key wait (each 240 finding no key re-injects itself with actdet cleared)
+zvh::Harness *harness = nullptr;
+std::vector<std::string> calls;
+std::vector<bool> keyWait, cyclePending;
+GameModule relay;
+
+void noteCall() { calls.push_back(std::to_string(usrnum) + ":" + std::to_string(status) + "@" + std::to_string(harness->elapsedMs())); }
+
+int relayInput() {
+    rstrin();
+    if (input[0] == 'D') {
+        long ms = std::strtol(input + 1, nullptr, 10);
+        if (!cyclePending[usrnum]) btuinj(usrnum, ST_CYCLE);
+        cyclePending[usrnum] = true;
+        btudly(usrnum, static_cast<uint32_t>(ms * 65536 / 1000));
+    } else if (input[0] == 'W') {
+        keyWait[usrnum] = true;
+        cyclePending[usrnum] = true;
+        btuinj(usrnum, ST_CYCLE);
+    }
+    return 1;
+}
+
+int relayStatus() {
+    if (status == ST_CYCLE && keyWait[usrnum]) {
+        if (btuibw(usrnum) == 0) { // nothing typed: wait on, costing nothing
+            actdet = 0;
+            btuinj(usrnum, ST_CYCLE);
+            return 0;
+        }
+    }
+    noteCall();
+    if (status == ST_CYCLE) cyclePending[usrnum] = false;
+    if (status >= 1000) {
+        for (int t = 0; t < nterms; ++t)
+            if ((status - 1000) >> t & 1) btuinj(t, ST_NOTICE);
+    }
+    return 0;
+}
+
+void relayHangup() {
+    keyWait[usrnum] = false;
+    cyclePending[usrnum] = false;
+}
+
+extern "C" void relayInit(void) {
+    keyWait.assign(nterms, false);
+    cyclePending.assign(nterms, false);
+    std::memset(&relay, 0, sizeof relay);
+    std::strcpy(relay.name, "Relay");
+    relay.input = relayInput;
+    relay.status = relayStatus;
+    relay.hangup = relayHangup;
+    register_module(&relay);
+}
+
+bool has(const std::string &s, const std::string &part) { return s.find(part) != std::string::npos; }
+
+std::string joined() {
+    std::string s;
+    for (const std::string &c : calls) s += (s.empty() ? "" : ",") + c;
+    return s;
+}
+
+// Only the channel and code of each call since the last look.
+std::string took() {
+    std::string s;
+    for (const std::string &c : calls) s += (s.empty() ? "" : ",") + c.substr(0, c.find('@'));
+    calls.clear();
+    return s;
+}
+
+struct Cycle : ::testing::Test {
+    zvh::Harness h{{.channels = 4, .idleTimeoutSec = 60, .logonDeadlineSec = 30}};
+    std::vector<int> ch;
+    void SetUp() override {
+        harness = &h;
+        calls.clear();
+        h.start(relayInit);
+        for (const char *who : {"ann", "bob", "cyd", "dee"}) {
+            ch.push_back(h.logon(who));
+            h.type(ch.back(), "Z");
+        }
+    }
+    void TearDown() override { harness = nullptr; }
+};
+
+TEST_F(Cycle, AStatusQueuedByAnotherChannelsCallComesInTheOrderOfAPassOverEveryChannel) {
+    // The channel at 1 queues notices for 0, 2 and 3; the ones after it come in the same cycle, the
+    // one before it in the next, and no channel has two status calls in one cycle.
+    h.queueStatus(ch[0], 250);
+    h.queueStatus(ch[1], 1000 + 0b1101);
+    h.cycle();
+    EXPECT_EQ(took(), "0:250,1:1013,2:243,3:243");
+    h.cycle();
+    EXPECT_EQ(took(), "0:243");
+    h.run();
+    EXPECT_EQ(took(), "");
+    // From the last channel, every notice waits for the next cycle.
+    h.queueStatus(ch[3], 1000 + 0b0111);
+    h.cycle();
+    EXPECT_EQ(took(), "3:1007");
+    h.cycle();
+    EXPECT_EQ(took(), "0:243,1:243,2:243");
+}
+
+TEST_F(Cycle, ANoticeFromAnotherChannelsCallWakesAParkedKeyWait) {
+    h.type(ch[0], "W");
+    h.type(ch[2], "W");
+    EXPECT_TRUE(h.parked(ch[0]));
+    EXPECT_TRUE(h.parked(ch[2]));
+    h.queueStatus(ch[1], 1000 + 0b0101);
+    h.run();
+    // Each woken waiter first finds no key for its held 240, then takes the notice a cycle later:
+    // the one after the sender at once, the one before it a cycle after that.
+    EXPECT_EQ(took(), "1:1005,2:243,0:243");
+    h.advanceMs(10); // the network loop's next tick after a polling cycle
+    EXPECT_TRUE(h.parked(ch[0]));
+    EXPECT_TRUE(h.parked(ch[2]));
+}
+
+TEST_F(Cycle, ATimedWaitEndsExactlyAtItsTimeInTheOrderOfTheTimes) {
+    int64_t t0 = h.elapsedMs();
+    h.type(ch[0], "D 3000");
+    h.type(ch[1], "D 1000");
+    h.type(ch[2], "D 1500");
+    EXPECT_TRUE(h.parked(ch[0]));
+    h.advance(1.4);
+    EXPECT_EQ(joined(), "1:240@" + std::to_string(t0 + 1000));
+    calls.clear();
+    // A wait woken early and parked anew ends at its new time, not at its old one.
+    h.type(ch[2], "D 1000");
+    h.advance(10);
+    EXPECT_EQ(joined(), "2:240@" + std::to_string(t0 + 2400) + ",0:240@" + std::to_string(t0 + 3000));
+}
+
+TEST_F(Cycle, ALogonDeadlineAndAnIdleTimeOutEndSessionsAtTheirTime) {
+    int caller = -1;
+    h.hangup(ch[3]);
+    caller = h.connect();
+    ASSERT_EQ(caller, ch[3]);
+    h.advanceMs(29999);
+    EXPECT_TRUE(h.connected(caller));
+    h.advanceMs(1);
+    EXPECT_FALSE(h.connected(caller));
+    EXPECT_TRUE(has(h.text(caller), "No logon in time."));
+    // The others typed last 30 s ago; one types again and keeps his session a minute from then.
+    h.type(ch[1], "x");
+    h.advanceMs(29999);
+    EXPECT_TRUE(h.connected(ch[0]));
+    h.advanceMs(1);
+    EXPECT_FALSE(h.connected(ch[0]));
+    EXPECT_FALSE(h.connected(ch[2]));
+    EXPECT_TRUE(has(h.text(ch[0]), "idle too long"));
+    h.advanceMs(29999);
+    EXPECT_TRUE(h.connected(ch[1]));
+    h.advanceMs(1);
+    EXPECT_FALSE(h.connected(ch[1]));
+}
+
+TEST_F(Cycle, AChannelHungUpWithAStatusQueuedIsNotCalledAndItsSuccessorStartsClean) {
+    h.queueStatus(ch[2], 250);
+    h.hangup(ch[2]);
+    EXPECT_EQ(took(), "");
+    int again = h.logon("eve");
+    ASSERT_EQ(again, ch[2]);
+    h.type(again, "Z");
+    h.run();
+    EXPECT_EQ(took(), "");
+    h.queueStatus(again, 251);
+    h.run();
+    EXPECT_EQ(took(), "2:251");
+}
+
+} // namespace
