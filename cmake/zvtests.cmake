@@ -45,6 +45,7 @@ function(zv_game_test name)
     add_dependencies(${name} QRNZV)
   else()
     add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:zvcore> $<TARGET_OBJECTS:zvonline>)
+    target_link_libraries(${name} PRIVATE zvonlinelibs)
   endif()
   target_link_libraries(${name} PRIVATE zvtestgame GTest::gtest_main)
   # The host's calls are resolved against the program when it loads a module.

@@ -1,9 +1,11 @@
-// hsswitch.cpp - guarded coroutine stacks and the switch between them (ucontext).
+// hsswitch.cpp - guarded coroutine stacks and the switch between them (Boost.Context's fcontext).
 #include "engine/online/hsswitch.h"
 
 #include <cstdlib>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <boost/context/detail/fcontext.hpp>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_FIBER_ASAN 1
@@ -19,6 +21,8 @@
 #endif
 
 namespace {
+
+namespace fctx = boost::context::detail;
 
 // The routine a fresh stack starts with; set just before the first switch onto it.
 void (*StartEntry)() = nullptr;
@@ -56,10 +60,19 @@ void EndSwitch(void *save)
 #endif
 }
 
-void Trampoline()
+// Where a side that was left arrives: the switch passes the side it left (null when that side
+// left for good), which is saved there to be continued later.
+void Arrived(fctx::transfer_t t)
+{
+    if (t.data)
+        static_cast<HSFiber *>(t.data)->Context = t.fctx;
+}
+
+void Trampoline(fctx::transfer_t t)
 {
     void (*entry)() = StartEntry;
     StartEntry = nullptr;
+    Arrived(t);
     EndSwitch(nullptr);
     entry();
     // An entry must leave through HSFiberLeave; falling off the stack has nowhere to go.
@@ -110,11 +123,8 @@ void HSUnmapStack(HSFiber &f)
 
 void HSFiberStart(HSFiber &from, HSFiber &f, void (*entry)())
 {
-    getcontext(&f.Context);
-    f.Context.uc_stack.ss_sp = f.Low;
-    f.Context.uc_stack.ss_size = f.Size;
-    f.Context.uc_link = nullptr;
-    makecontext(&f.Context, Trampoline, 0);
+    // The stack grows down from its top; the first switch onto it runs Trampoline.
+    f.Context = fctx::make_fcontext(f.Low + f.Size, f.Size, Trampoline);
     StartEntry = entry;
     HSFiberSwitch(from, f);
 }
@@ -123,13 +133,15 @@ void HSFiberSwitch(HSFiber &from, HSFiber &to)
 {
     void *save = nullptr;
     BeginSwitch(&save, to);
-    swapcontext(&from.Context, &to.Context);
+    fctx::transfer_t t = fctx::jump_fcontext(to.Context, &from);
+    // Back here when some side switches to `from` again: that side is saved in its own fiber.
+    Arrived(t);
     EndSwitch(save);
 }
 
 void HSFiberLeave(HSFiber &to)
 {
     BeginSwitch(nullptr, to);
-    setcontext(&to.Context);
+    fctx::jump_fcontext(to.Context, nullptr);
     std::abort();
 }

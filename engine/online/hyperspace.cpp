@@ -154,8 +154,8 @@ void HSInit(HSEntry preResume, HSEntry menuEntry, HSEntry logonEntry, HSEntry cl
         DebugSetOutput(1);
     if (HSContext)
         return;
-    // The saved contexts are large; they come from the C++ heap rather than the host's 16-bit
-    // allocator, and live as long as the module.
+    // The coroutines' entries come from the C++ heap rather than the host's 16-bit allocator, and
+    // live as long as the module.
     HSContext = new HSContextEntry[nterms > 0 ? nterms : 1]();
     CharMode = AllocTable<int16_t>(nterms);
     WaitingForKey = AllocTable<int16_t>(nterms);

@@ -1,6 +1,8 @@
-// hsswitch_test.cpp - the stack switch: start, switch back and forth, leave, drop, guard page.
+// hsswitch_test.cpp - the stack switch: start, switch back and forth, leave, drop, guard page, and
+// the signal mask, which a switch leaves alone.
 #include "engine/online/hsswitch.h"
 
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -90,6 +92,41 @@ TEST(StackSwitch, AParkedCoroutineCanBeDroppedAndItsStackReused)
         HSUnmapStack(Fibers[1]);
     }
     EXPECT_EQ(Trace, "parked");
+}
+
+bool Blocked(int sig)
+{
+    sigset_t now;
+    sigprocmask(SIG_BLOCK, nullptr, &now);
+    return sigismember(&now, sig) == 1;
+}
+
+void MaskChanger()
+{
+    // The mask is the thread's: what one side blocks stays blocked across the switch.
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, SIGUSR2);
+    sigprocmask(SIG_BLOCK, &one, nullptr);
+    Yield();
+    Trace = Blocked(SIGUSR2) ? "still blocked" : "unblocked by the host";
+    HSFiberLeave(Host);
+}
+
+TEST(StackSwitch, ASwitchLeavesTheSignalMaskAsItIs)
+{
+    ASSERT_FALSE(Blocked(SIGUSR2));
+    ASSERT_TRUE(HSMapStack(Fibers[0]));
+    Current = 0;
+    HSFiberStart(Host, Fibers[0], MaskChanger);
+    EXPECT_TRUE(Blocked(SIGUSR2));
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, SIGUSR2);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    Resume(0);
+    EXPECT_EQ(Trace, "unblocked by the host");
+    HSUnmapStack(Fibers[0]);
 }
 
 int Recurse(int depth)
