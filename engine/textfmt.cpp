@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/access.h"
+#include "engine/format.h"
 #include "engine/tables.h"
 #include "host/htime.h"
 
@@ -113,7 +114,7 @@ const char *InsertCommas(const char *digits) {
 
 const char *CommaLong(long n) {
     char buf[24];
-    std::snprintf(buf, sizeof buf, "%ld", n);
+    FormatTo(buf, sizeof buf, "%ld", n);
     return InsertCommas(buf);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/access.h"
 #include "engine/channel.h"
 #include "engine/debughooks.h"
+#include "engine/format.h"
 #include "engine/messages.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
@@ -245,6 +246,9 @@ char *TimeLeftString()
     if (rate * 60 <= 0 || credits <= 0)
         return spr("00:00:00");
     int32_t hour = 60 * rate;
-    return spr("%02d:%02d:%02d", static_cast<int>(credits / hour), static_cast<int>((credits % hour) / rate),
-               static_cast<int>((credits % rate) * 60 / rate));
+    // Formatted here, the host's buffer holds it.
+    char text[40];
+    FormatTo(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(credits / hour), static_cast<int>((credits % hour) / rate),
+             static_cast<int>((credits % rate) * 60 / rate));
+    return spr("%s", text);
 }

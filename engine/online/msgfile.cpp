@@ -3,8 +3,7 @@
 // readers are the shared core's, engine/msgfile.cpp).
 #include "engine/msgfile.h"
 
-#include <cstdio>
-
+#include "engine/format.h"
 #include "engine/output.h"
 #include "host/hostapi.h"
 
@@ -20,12 +19,12 @@ void AppendFormatted(const char *fmt, va_list ap, bool mayFlush)
     va_list again;
     va_copy(again, ap);
     long room = OutputRoom();
-    int n = vsnprintf(prfptr, room + 1, fmt, ap);
+    int n = FormatBounded(prfptr, static_cast<size_t>(room) + 1, fmt, ap);
     if (n > room && mayFlush && prfptr > prfbuf && IsChannel(usrnum)) {
         *prfptr = '\0';
         outprf(usrnum);
         room = OutputRoom();
-        n = vsnprintf(prfptr, room + 1, fmt, again);
+        n = FormatBounded(prfptr, static_cast<size_t>(room) + 1, fmt, again);
     }
     va_end(again);
     if (n < 0) {
@@ -48,7 +47,7 @@ void MessageFile::PrfMlt(int msgno, ...)
     SelectIfOpen();
     va_list ap;
     va_start(ap, msgno);
-    vsnprintf(MltBuffer, sizeof MltBuffer, getMsgBlk(msgno), ap);
+    FormatBounded(MltBuffer, sizeof MltBuffer, getMsgBlk(msgno), ap);
     va_end(ap);
     pmlt("%s", MltBuffer);
 }
@@ -64,7 +63,7 @@ void MessageFile::PrintfMlt(const char *fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    vsnprintf(MltBuffer, sizeof MltBuffer, fmt, ap);
+    FormatBounded(MltBuffer, sizeof MltBuffer, fmt, ap);
     va_end(ap);
     pmlt("%s", MltBuffer);
 }

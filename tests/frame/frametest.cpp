@@ -95,6 +95,18 @@ void RunCommand(const char *line)
         text[n] = '\0';
         TextOut.Printf("%s", text);
         LastWaiting = static_cast<int>(prfptr - prfbuf);
+    } else if (Starts(line, "overflow", &arg)) {
+        // "overflow W N": W bytes waiting, then a printf-style text of N bytes and more beside them.
+        const char *second = strchr(arg, ' ');
+        int waiting = atoi(arg), n = second ? atoi(second + 1) : 0;
+        char *text = static_cast<char *>(vdatmp);
+        memset(text, 'w', static_cast<size_t>(waiting));
+        text[waiting] = '\0';
+        AppendOutput(text);
+        memset(text, 'x', static_cast<size_t>(n));
+        text[n] = '\0';
+        TextOut.Printf("%s|%d|%-3s|", text, n, "ab");
+        LastWaiting = static_cast<int>(prfptr - prfbuf);
     } else if (Starts(line, "prf", &arg)) {
         for (int i = atoi(arg); i > 0; i--)
             OptionFile.Prf(59);

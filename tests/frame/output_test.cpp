@@ -39,6 +39,25 @@ TEST_F(Output, PrintfSendsOnlyWhenMoreThan4096BytesWait)
     }
 }
 
+// A printf-style text that does not fit beside what waits sends that first and is formatted again
+// into the emptied buffer, cut there if it still does not fit.
+TEST_F(Output, PrintfThatDoesNotFitSendsWhatWaitsFirst)
+{
+    struct Case {
+        int waiting, bytes;
+        int left;   // in the buffer right after the Printf
+    } cases[] = {{15000, 2000, 2010}, {100, 2000, 2110}, {15000, 20000, 0}, {16000, 374, 0}, {16000, 375, 384}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.waiting) + "+" + std::to_string(c.bytes));
+        std::string line = "overflow " + std::to_string(c.waiting) + " " + std::to_string(c.bytes);
+        h.type(ch, line);
+        EXPECT_EQ(LastWaiting, c.left);
+        std::string text = std::string(static_cast<size_t>(c.bytes), 'x') + "|" + std::to_string(c.bytes) + "|ab |";
+        // Whole beside what waits or in the emptied buffer; cut only where even that is too small.
+        EXPECT_EQ(h.take(ch), line + "\r" + std::string(static_cast<size_t>(c.waiting), 'w') + text.substr(0, PRFBUF_SIZE - 1));
+    }
+}
+
 TEST_F(Output, PrfNeverSendsAndTheNextYieldSendsAll)
 {
     std::string text = OptionFile.GetMsgBlk(59);
