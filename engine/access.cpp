@@ -2,6 +2,9 @@
 // ring of temporary texts and zero-filled allocation.
 #include "engine/access.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
@@ -92,6 +95,25 @@ int SavePlanet(const PlanetRecord *rec)
 
 FILE *SectorFile = nullptr;
 
+namespace {
+
+// size bytes at offset of the file; false on an error or the end of the file before them.
+bool ReadWhole(int fd, void *out, size_t size, off_t offset)
+{
+    char *at = static_cast<char *>(out);
+    while (size > 0) {
+        ssize_t got = pread(fd, at, size, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        size -= static_cast<size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+} // namespace
+
 SectorRecord GetSector(uint16_t n)
 {
     SectorRecord rec;
@@ -99,11 +121,12 @@ SectorRecord GetSector(uint16_t n)
     return rec;
 }
 
+// One read at the record's place, past the stream's buffer: every write goes through the stream
+// and is flushed at once (WriteSector), so the file always holds the newest copy, and the
+// stream's own buffer, which the write goes through, never holds an older one.
 void ReadSector(uint16_t n, SectorRecord *out)
 {
-    if (!out || !SectorFile || n == 0 ||
-        std::fseek(SectorFile, static_cast<long>(n - 1) * SectorRecLen, SEEK_SET) != 0 ||
-        std::fread(out, SectorRecLen, 1, SectorFile) != 1)
+    if (!out || !SectorFile || n == 0 || !ReadWhole(fileno(SectorFile), out, SectorRecLen, off_t{n - 1} * SectorRecLen))
         FatalStop("ZV: CAN'T READ SECTOR #%u! (@%s)", unsigned{n}, NoAddress);
 }
 

@@ -26,7 +26,9 @@ PlanetRecord GetPlanet(uint16_t n);
 void LoadPlanet(uint16_t n, PlanetRecord *out);
 int SavePlanet(const PlanetRecord *rec);
 
-// The flat sector file QRNZVSEC.D8A: sector n at byte (n-1) * 104.
+// The flat sector file QRNZVSEC.D8A: sector n at byte (n-1) * 104. Every write goes through the
+// stream and is flushed before WriteSector returns; ReadSector reads the file itself at the
+// record's place (one system call), so both always see the newest copy of a sector.
 extern FILE *SectorFile;
 SectorRecord GetSector(uint16_t n);
 void ReadSector(uint16_t n, SectorRecord *out);

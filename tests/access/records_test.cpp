@@ -7,6 +7,7 @@
 #include "engine/btrieve.h"
 #include "engine/channel.h"
 #include "engine/config.h"
+#include "engine/route.h"
 #include "tests/access/world.h"
 #include "tests/support/host.h"
 
@@ -293,6 +294,33 @@ TEST_F(Access, WriteSectorWritesTheSectorItsNumberNames)
     EXPECT_EQ(GetSector(8).Fighters, 8);
     EXPECT_EQ(GetSector(10).Fighters, 10);
     EXPECT_EQ(Slurp("QRNZVSEC.D8A").size(), TestWorld::Sectors * SectorRecLen);
+}
+
+// The stream has the whole small file in its buffer (the map was read through it) when sectors
+// are written and read in turn: every read, through the file or through the stream, sees the
+// last write.
+TEST_F(Access, EveryReadOfASectorSeesTheLastWrite)
+{
+    LoadSectorMap(SectorFile);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        for (uint16_t n : {uint16_t{5}, uint16_t{1}, uint16_t{TestWorld::Sectors}}) {
+            SectorRecord s = GetSector(n);
+            s.Fighters = round * 1000 + n;
+            s.Warp[0] = static_cast<uint16_t>(round + 1);
+            WriteSector(&s, 0);
+            EXPECT_EQ(GetSector(n).Fighters, round * 1000 + n);
+        }
+        EXPECT_EQ(GetSector(6).Fighters, 6);
+        LoadSectorMap(SectorFile);
+        EXPECT_EQ(SectorMap[5][0], round + 1);
+        EXPECT_EQ(SectorMap[TestWorld::Sectors][0], round + 1);
+        EXPECT_EQ(GetSector(5).Fighters, round * 1000 + 5);
+    }
+    std::string file = Slurp("QRNZVSEC.D8A");
+    SectorRecord last;
+    std::memcpy(&last, file.data() + (TestWorld::Sectors - 1) * SectorRecLen, sizeof last);
+    EXPECT_EQ(last.Fighters, 3000 + static_cast<int>(TestWorld::Sectors));
 }
 
 TEST_F(Access, WriteSectorRefusesANumberOutsideTheUniverse)
