@@ -29,12 +29,7 @@ int FederalInSector(uint16_t s) {
     return s == Cfg.CIntrepidLocation || s == Cfg.CValiantLocation || s == Cfg.CLexingtonLocation;
 }
 
-int PlanetsInSector(uint16_t s) {
-    int count = 0;
-    for (unsigned n = 1; n <= Cfg.Planets; ++n)
-        if (PlanetLocation[n] == s) ++count;
-    return count;
-}
+int PlanetsInSector(uint16_t s) { return static_cast<int>(CountAt(PlanetLocation, 1, Cfg.Planets, s)); }
 
 int AliensInSector(uint16_t s) {
     int count = 0;

@@ -26,6 +26,15 @@ extern uint16_t *PlanetLocation;          // Planets + 1 entries
 extern int16_t FerrengiLocation[FerrengiSlots];   // slots 0..39, 0 empty
 extern int16_t AlienLocation[AlienSlots];         // slots 0..49, 0 empty
 
+// What stands in a sector, in ascending order of number: the same entries as a pass over the
+// table from `from` to `last`, one at a time, would find.
+// The first n in from..last whose entry is value; last + 1 when there is none.
+unsigned FirstAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value);
+// How many entries from..last are value.
+unsigned CountAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value);
+// The first ship n in from..last with ShipInfo[n].ShipLocation == sector; last + 1 when none.
+unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector);
+
 // The Ferrengi mothership, held only in memory.
 struct FerrengiMotherState {
     int32_t Sector;                       // -1 none

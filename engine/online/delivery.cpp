@@ -36,6 +36,24 @@ template <typename F> void AsChannel(int ch, F work)
     usrnum = saved;
 }
 
+// The first channel from `from` on in the game whose trader is in the sector and not landed (on
+// a planet or docked), nterms when none. A channel's block is looked at only when the dense flag
+// says he is in the game.
+int NextInSector(int from, uint16_t sector)
+{
+    UserGameBlock *const *blocks = pUsers;
+    const int16_t *inGame = InGame;
+    const int channels = nterms;
+    for (int ch = from; ch < channels; ch++) {
+        if (!inGame[ch])
+            continue;
+        const UserGameBlock *block = blocks[ch];
+        if (block && block->Player.Location == sector && block->Player.PlanetID == 0)
+            return ch;
+    }
+    return channels;
+}
+
 }  // namespace
 
 int PlayerChannel(uint16_t player)
@@ -160,12 +178,10 @@ void RadioBroadcast(int radio)
 
 void TellSector(uint16_t sector, int skip1, int skip2)
 {
-    for (int ch = 0; ch < nterms; ch++) {
-        UserGameBlock *block = BlockOf(ch);
-        if (ch == skip1 || ch == skip2 || !InGame[ch] || !block)
-            continue;
-        if (block->Player.Location == sector && block->Player.PlanetID == 0)
-            SendToChannel(ch, 0);
+    if (pUsers) {
+        for (int ch = NextInSector(0, sector); ch < nterms; ch = NextInSector(ch + 1, sector))
+            if (ch != skip1 && ch != skip2)
+                SendToChannel(ch, 0);
     }
     clrprf();
 }

@@ -257,8 +257,9 @@ void PhotonAccident()
 const char *HidingPlaceText(uint16_t player, uint16_t corp, uint16_t sector)
 {
     if (InFederationSpace(sector) || PhotonActive(sector, -1)) return nullptr;
-    for (unsigned n = 1; n <= Cfg.Users; n++) {
-        if (n == player || PlayerLocation[n] != sector) continue;
+    for (unsigned n = FirstAt(PlayerLocation, 1, Cfg.Users, sector); n <= Cfg.Users;
+         n = FirstAt(PlayerLocation, n + 1, Cfg.Users, sector)) {
+        if (n == player) continue;
         int ch = PlayerChannel(static_cast<uint16_t>(n));
         if (ch < 0) continue;
         const UserGameBlock &other = *pUsers[ch];
@@ -269,8 +270,8 @@ const char *HidingPlaceText(uint16_t player, uint16_t corp, uint16_t sector)
         }
     }
     const bool onChannel = IsChannel(usrnum);
-    for (unsigned n = 1; n <= Cfg.Planets; n++) {
-        if (PlanetLocation[n] != sector) continue;
+    for (unsigned n = FirstAt(PlanetLocation, 1, Cfg.Planets, sector); n <= Cfg.Planets;
+         n = FirstAt(PlanetLocation, n + 1, Cfg.Planets, sector)) {
         PlanetRecord planet = GetPlanet(static_cast<uint16_t>(n));
         uint16_t owner = planet.OwnerID;
         bool friendly = owner >= CorpIdBase ? owner == corp : onChannel && owner == CurrentPlayer().GameID;

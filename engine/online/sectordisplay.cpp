@@ -36,6 +36,14 @@ void AlertStop(uint8_t alert, int16_t snoop)
 
 void StopAutopilotNow() { CurrentScratch().FlagsA |= StopAutopilot; }
 
+// The first slot from `from` on of an alien or Ferrengi table that is in the sector; N when none.
+template <size_t N>
+int NextSlotAt(const int16_t (&table)[N], int from, uint16_t sector)
+{
+    const uint16_t value = static_cast<uint16_t>(static_cast<int16_t>(sector));
+    return static_cast<int>(FirstAt(reinterpret_cast<const uint16_t *>(table), static_cast<unsigned>(from), N - 1, value));
+}
+
 // The title of a trader or an alien: evil (red) below 0 alignment, else good.
 void ShowTitle(int32_t alignment, int32_t experience)
 {
@@ -86,8 +94,8 @@ void ShowSectorHeader(uint16_t sector, const SectorRecord &rec, int16_t snoop)
     if (PlanetsInSector(sector) > 0) {
         AlertStop(AutopilotAlert2, snoop);
         bool first = true;
-        for (unsigned n = 1; n <= Cfg.Planets; n++) {
-            if (PlanetLocation[n] != sector) continue;
+        for (unsigned n = FirstAt(PlanetLocation, 1, Cfg.Planets, sector); n <= Cfg.Planets;
+             n = FirstAt(PlanetLocation, n + 1, Cfg.Planets, sector)) {
             PlanetRecord planet = GetPlanet(static_cast<uint16_t>(n));
             TextOut.Printf(first ? "\x1b[0;35mPlanets \x1b[1;33m: \x1b[1;36m" : "\x1b[1;36m          ");
             first = false;
@@ -113,8 +121,8 @@ void ShowCommander(const char *name, int32_t fighters, const char *ship, const c
 void ShowSectorNpcs(uint16_t sector, int16_t snoop)
 {
     bool listed = false;
-    for (int slot = 0; slot < FerrengiSlots; slot++) {
-        if (FerrengiLocation[slot] != static_cast<int16_t>(sector)) continue;
+    for (int slot = NextSlotAt(FerrengiLocation, 0, sector); slot < FerrengiSlots;
+         slot = NextSlotAt(FerrengiLocation, slot + 1, sector)) {
         FerrengiRecord fer;
         if (!LoadFerrengi(slot, &fer)) {
             // A slot whose Ferrengi is gone from the file: off the map, and the sysop is told.
@@ -150,8 +158,7 @@ void ShowSectorNpcs(uint16_t sector, int16_t snoop)
     }
 
     bool first = true;
-    for (int slot = 0; slot < AlienSlots; slot++) {
-        if (AlienLocation[slot] != static_cast<int16_t>(sector)) continue;
+    for (int slot = NextSlotAt(AlienLocation, 0, sector); slot < AlienSlots; slot = NextSlotAt(AlienLocation, slot + 1, sector)) {
         AlienRecord alien;
         if (!LoadAlien(slot, &alien)) continue;
         if (first) {
@@ -197,10 +204,9 @@ void ShowSectorNpcs(uint16_t sector, int16_t snoop)
 void ShowSectorTraders(uint16_t sector, int16_t snoop)
 {
     bool first = true;
-    for (unsigned n = 1; n <= Cfg.Ships; n++) {
+    for (unsigned n = FirstShipAt(1, Cfg.Ships, sector); n <= Cfg.Ships; n = FirstShipAt(n + 1, Cfg.Ships, sector)) {
         const ShipInfoEntry &info = ShipInfo[n];
-        if (info.ShipLocation != sector || (info.Flags & ShipCloaked) || info.ShipPilot == 0 ||
-            info.ShipPilot == CurrentPlayer().GameID)
+        if ((info.Flags & ShipCloaked) || info.ShipPilot == 0 || info.ShipPilot == CurrentPlayer().GameID)
             continue;
         // What the line shows of the pilot, taken before any text goes out (output may wait
         // for room while others play); a live pilot is read in place, not copied whole.
@@ -232,9 +238,9 @@ void ShowSectorTraders(uint16_t sector, int16_t snoop)
 void ShowSectorShips(uint16_t sector, int16_t snoop)
 {
     bool first = true;
-    for (unsigned n = 1; n <= Cfg.Ships; n++) {
+    for (unsigned n = FirstShipAt(1, Cfg.Ships, sector); n <= Cfg.Ships; n = FirstShipAt(n + 1, Cfg.Ships, sector)) {
         const ShipInfoEntry &info = ShipInfo[n];
-        if (info.ShipLocation != sector || info.ShipPilot != 0 || (info.Flags & ShipCloaked)) continue;
+        if (info.ShipPilot != 0 || (info.Flags & ShipCloaked)) continue;
         ShipRecord ship;
         LoadShip(static_cast<uint16_t>(n), &ship);
         AlertStop(AutopilotAlert3, snoop);

@@ -1,6 +1,7 @@
 // tables_test.cpp - the position tables rebuilt from a world's files at start, the slot claims,
 // and the start-up values derived from the game's age.
 #include <cstring>
+#include <vector>
 
 #include "engine/config.h"
 #include "engine/postables.h"
@@ -107,6 +108,54 @@ TEST(MothershipRule, FromTheFortiethDayEveryFifthDay)
 {
     for (int age : {40, 45, 50, 100}) EXPECT_TRUE(MothershipStartsAtHome(static_cast<uint16_t>(age))) << age;
     for (int age : {0, 1, 35, 38, 39, 44, 41}) EXPECT_FALSE(MothershipStartsAtHome(static_cast<uint16_t>(age))) << age;
+}
+
+// The searches find what a pass one entry at a time finds: every start and end of tables of
+// many lengths, with entries of the sector before, on and after the boundaries of the searches'
+// chunks, and values that differ from the sector in one bit.
+TEST(TableSearches, FindWhatAPassOneAtATimeFinds)
+{
+    constexpr uint16_t sector = 0x1234;
+    const uint16_t others[] = {0, 0x1235, 0x9234, 5005, 0x0034};
+    const std::vector<std::vector<unsigned>> layouts = {
+        {}, {1}, {0}, {7}, {8}, {15}, {16}, {17}, {23, 24}, {31, 32, 33}, {1, 2, 3, 4, 5, 6, 7, 8, 9},
+        {40, 41, 47, 48, 63, 64, 65}, {70}, {5, 22, 39, 56}};
+    std::vector<ShipInfoEntry> ships(80);
+    ShipInfoEntry *const savedShips = ShipInfo;
+    for (const std::vector<unsigned> &at : layouts)
+    for (uint16_t rest : {uint16_t{0}, sector}) {   // a pilot and flags of the sector's number never count
+        std::vector<uint16_t> table(80);
+        for (size_t n = 0; n < table.size(); ++n) table[n] = others[n % 5];
+        for (ShipInfoEntry &e : ships) e = {0, rest, rest};
+        for (unsigned n : at) {
+            table[n] = sector;
+            ships[n].ShipLocation = sector;
+        }
+        for (unsigned from = 0; from < 72; ++from) {
+            for (unsigned last = from; last < 72; last += 1 + last % 3) {
+                SCOPED_TRACE(testing::Message() << "entries " << testing::PrintToString(at) << " from " << from
+                                                << " to " << last);
+                unsigned first = last + 1, count = 0;
+                for (unsigned n = last + 1; n-- > from;) {
+                    if (table[n] != sector) continue;
+                    first = n;
+                    ++count;
+                }
+                // Tables that end at `last`: a search never reads past it.
+                std::vector<uint16_t> exact(table.begin(), table.begin() + last + 1);
+                std::vector<ShipInfoEntry> exactShips(ships.begin(), ships.begin() + last + 1);
+                ShipInfo = exactShips.data();
+                ASSERT_EQ(FirstAt(exact.data(), from, last, sector), first);
+                ASSERT_EQ(CountAt(exact.data(), from, last, sector), count);
+                ASSERT_EQ(FirstShipAt(from, last, sector), first);
+            }
+        }
+    }
+    ShipInfo = savedShips;
+    // More of one sector than a 16-bit lane holds.
+    std::vector<uint16_t> crowded(300001, sector);
+    EXPECT_EQ(CountAt(crowded.data(), 1, 300000, sector), 300000u);
+    EXPECT_EQ(CountAt(crowded.data(), 3, 2, sector), 0u);
 }
 
 TEST(FerrengiSizes, CappedByTheirClass)

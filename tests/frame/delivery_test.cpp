@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/channel.h"
+#include "engine/config.h"
 #include "engine/delivery.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
@@ -107,6 +109,48 @@ TEST_F(Delivery, TellSectorSkipsTheLandedAndTheNamedChannels)
     EXPECT_EQ(h.take(b), "boom\r<235>prompt>");
     EXPECT_EQ(h.take(c), "");
     EXPECT_EQ(h.take(d), "");
+}
+
+// Eight channels around sector 1: who hears of a deed there, at once, queued or not at all.
+TEST(DeliveryToASector, TheTradersInSpaceThereHearItAtOnceOrAtTheirNextPrompt)
+{
+    zvh::Harness h{{.channels = 8, .dir = GameDir()}};
+    StartFrame(h);
+    std::vector<int> ch;
+    for (int n = 1; n <= 8; ++n) {
+        ch.push_back(EnterModule(h, "user" + std::to_string(n)));
+        h.type(ch.back(), "play " + std::to_string(n));
+        h.clear(ch.back());
+    }
+    enum { Sender, AtPrompt, Landed, Docked, Elsewhere, Busy, Skipped, Left };
+    pUsers[ch[Landed]]->Player.PlanetID = 7;
+    pUsers[ch[Docked]]->Player.PlanetID = static_cast<uint16_t>(Cfg.Planets + 1);
+    pUsers[ch[Elsewhere]]->Player.Location = 2;
+    h.keys(ch[Busy], "h");
+    EXPECT_EQ(h.take(ch[Busy]), "haggle?");
+    InGame[ch[Left]] = 0;   // out of the game; his block still says sector 1
+
+    for (const char *deed : {"boom\r", "bang\r"}) {
+        clrprf();
+        AppendOutput(deed);
+        TellSector(1, ch[Sender], ch[Skipped]);
+        EXPECT_EQ(prfptr, prfbuf);
+    }
+    h.run();
+    EXPECT_EQ(h.take(ch[AtPrompt]), "boom\rbang\r<235>prompt>");
+    for (int quiet : {Sender, Landed, Docked, Elsewhere, Busy, Skipped, Left}) EXPECT_EQ(h.take(ch[quiet]), "") << quiet;
+    EXPECT_STREQ(pUsers[ch[Busy]]->Pending, "boom\rbang\r");
+    for (int unaware : {Sender, Landed, Docked, Elsewhere, Skipped}) EXPECT_STREQ(pUsers[ch[unaware]]->Pending, "") << unaware;
+    h.keys(ch[Busy], "5");
+    EXPECT_EQ(h.take(ch[Busy]), "[5]boom\rbang\rprompt>");
+
+    // NoChannel skips nobody: the sender hears it too.
+    clrprf();
+    AppendOutput("hum\r");
+    TellSector(1, NoChannel, NoChannel);
+    h.run();
+    for (int told : {Sender, AtPrompt, Skipped, Busy}) EXPECT_EQ(h.take(ch[told]), "hum\r<235>prompt>") << told;
+    for (int quiet : {Landed, Docked, Elsewhere, Left}) EXPECT_EQ(h.take(ch[quiet]), "") << quiet;
 }
 
 TEST_F(Delivery, RadioReachesTheTunedAndGodModeButNotTheSender)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/access.h"
 #include "engine/btrieve.h"
 #include "engine/channel.h"
 #include "engine/config.h"
@@ -321,6 +322,47 @@ TEST_F(Move, AnInterdictorInAnotherTradersShipHoldsTheShip)
     Player(a).MemberOfCorp = Player(b).MemberOfCorp = CorpIdBase + 2;
     Keys(a, "31\r");
     EXPECT_EQ(Player(a).Location, 31);
+}
+
+// Traders and planets far into their tables: the first generator found holds the ship, a trader's
+// before a planet's, and neither his own corporation's trader nor his own planet hold him.
+TEST_F(Move, TheFirstInterdictorOfATraderOrAPlanetInTheSectorHoldsTheShip)
+{
+    ASSERT_GE(Cfg.Users, 40);
+    ASSERT_GE(Cfg.Planets, 40);
+    auto putPlanet = [](uint16_t id, uint16_t owner, bool interdictor) {
+        PlanetRecord p = GetPlanet(id);
+        p.Location = 30;
+        p.OwnerID = owner;
+        p.DefenseLvl = interdictor ? 6 : 2;
+        p.InterdictorActive = interdictor ? 1 : 0;
+        snprintf(p.PlanetName, sizeof p.PlanetName, "Outpost %u", unsigned{id});
+        ASSERT_EQ(SavePlanet(&p), 1);
+        PlanetLocation[id] = 30;
+    };
+    putPlanet(3, 0, false);
+    putPlanet(19, 9, true);
+    putPlanet(37, 9, true);
+    int a = Play("alice", 1, 30);
+    int b = Play("bob", 2, 31);
+    int c = Play("carol", 33, 30);
+    Ship(b).InterdictorOn = 1;
+    Ship(c).InterdictorOn = 1;
+    Player(a).MemberOfCorp = Player(c).MemberOfCorp = CorpIdBase + 2;
+
+    std::string screen = Keys(a, "31\r");
+    EXPECT_TRUE(Has(screen, "The Interdictor Generator on the surface of Outpost 19 holds you fast!")) << screen;
+    PlanetRecord own = GetPlanet(19);
+    own.OwnerID = 1;
+    ASSERT_EQ(SavePlanet(&own), 1);
+    screen = Keys(a, "31\r");
+    EXPECT_TRUE(Has(screen, "The Interdictor Generator on the surface of Outpost 37 holds you fast!")) << screen;
+
+    Player(c).MemberOfCorp = 0;
+    screen = Keys(a, "31\r");
+    EXPECT_TRUE(Has(screen, "The Interdictor Generator in carol's ship holds you fast!")) << screen;
+    EXPECT_EQ(Player(a).Location, 30);
+    EXPECT_EQ(Player(a).TurnsLeft, 100);
 }
 
 TEST_F(Move, TheTrafficOfASectorCountsShipsComputerTradersAndFederalsButNotTheMothership)

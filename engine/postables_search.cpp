@@ -1,0 +1,76 @@
+// postables_search.cpp - searches of the position tables for what stands in a sector, eight
+// entries to a comparison, finding what a pass one entry at a time would find.
+#include <cstddef>
+#include <cstring>
+
+#include "engine/postables.h"
+
+namespace {
+
+// Eight table entries side by side, and the lanes where a comparison held (all ones) or not.
+using Lanes = uint16_t __attribute__((vector_size(16)));
+using Hits = int16_t __attribute__((vector_size(16)));
+constexpr unsigned LaneCount = 8;
+
+Lanes Load(const void *at)
+{
+    Lanes v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+bool Any(Hits h)
+{
+    uint64_t halves[2];
+    std::memcpy(halves, &h, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Lane counts stay below the 16-bit limit: at most this many additions before they are summed.
+constexpr unsigned ChunksPerSum = 4096;
+
+}  // namespace
+
+unsigned FirstAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value)
+{
+    unsigned n = from;
+    while (n <= last && last - n >= 2 * LaneCount - 1) {
+        Hits hit = (Load(table + n) == value) | (Load(table + n + LaneCount) == value);
+        if (Any(hit)) break;
+        n += 2 * LaneCount;
+    }
+    for (; n <= last; ++n)
+        if (table[n] == value) return n;
+    return last + 1;
+}
+
+unsigned CountAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value)
+{
+    unsigned count = 0, n = from;
+    while (n <= last && last - n >= LaneCount - 1) {
+        Hits lanes = {};
+        for (unsigned chunk = 0; chunk < ChunksPerSum && n <= last && last - n >= LaneCount - 1; ++chunk, n += LaneCount)
+            lanes -= (Load(table + n) == value);   // a hit is -1
+        for (unsigned k = 0; k < LaneCount; ++k) count += static_cast<unsigned>(lanes[k]);
+    }
+    for (; n <= last; ++n) count += table[n] == value;
+    return count;
+}
+
+unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector)
+{
+    // Eight entries are 24 words, three loads; a ship's sector is every third word from the first.
+    static_assert(sizeof(ShipInfoEntry) == 3 * sizeof(uint16_t) && offsetof(ShipInfoEntry, ShipLocation) == 0);
+    const Hits first = {-1, 0, 0, -1, 0, 0, -1, 0}, second = {0, -1, 0, 0, -1, 0, 0, -1}, third = {0, 0, -1, 0, 0, -1, 0, 0};
+    unsigned n = from;
+    while (n <= last && last - n >= LaneCount - 1) {
+        const char *at = reinterpret_cast<const char *>(ShipInfo + n);
+        Hits hit = ((Load(at) == sector) & first) | ((Load(at + sizeof(Lanes)) == sector) & second) |
+                   ((Load(at + 2 * sizeof(Lanes)) == sector) & third);
+        if (Any(hit)) break;
+        n += LaneCount;
+    }
+    for (; n <= last; ++n)
+        if (ShipInfo[n].ShipLocation == sector) return n;
+    return last + 1;
+}
