@@ -47,6 +47,7 @@ struct Conn {
     bool closing = false;   // the host ended the session: close once the wire is empty
     int64_t closeBy = 0;
     bool freeing = false;   // waits for the writer to let go (kNewsFree)
+    bool held = false;      // its wire was kept back at the end of the last cycle
 };
 
 int ep = -1;
@@ -178,6 +179,13 @@ void readConn(Conn *c) {
 }
 
 std::vector<WriterNews> news;
+bool anyHeld = false; // a wire kept back for one cycle: the next cycle comes at once
+
+// The channel gets a status call in the next cycle: what it sends then (a listener's prompt
+// redrawn after a notice) had better leave with what it was sent in this one.
+bool statusNext(const Channel &c) {
+    return c.connected && inModule(c) && !c.statuses.empty() && !c.parked;
+}
 
 // What the writer reported: a full socket is watched for room, a peer that is gone is a lost
 // carrier (a closing connection's is freed at once), a connection the writer let go may be freed.
@@ -206,10 +214,13 @@ bool closeDone(Conn *c, int64_t t) {
     return true;
 }
 
-// The end of a cycle: every connection's new bytes go to the writer; a queue held back for room
-// asks for news when room appears, a closing connection for news when it has drained.
+// The end of a cycle: every connection's new bytes go to the writer, except that a channel with
+// a status call due next cycle keeps them one cycle (never two in a row), so that a notice and
+// the prompt redrawn after it leave in one write. A queue held back for room asks for news when
+// room appears, a closing connection for news when it has drained.
 void flushAll() {
     takeNews();
+    anyHeld = false;
     std::vector<int> lost;
     {
         WriterBatch batch;
@@ -219,8 +230,14 @@ void flushAll() {
                 lost.push_back(c->tc->ch);
                 continue;
             }
-            batch.hand(&c->out, c->tc->wire);
             const Channel &ch = H.ch[c->tc->ch];
+            if (!c->held && !c->tc->wire.empty() && statusNext(ch)) {
+                c->held = true;
+                anyHeld = true;
+            } else {
+                c->held = false;
+                batch.hand(&c->out, c->tc->wire);
+            }
             size_t mark = c->tc->wire.size() < kWireCap ? kWireCap - c->tc->wire.size() : 0;
             batch.want(&c->out, ch.connected && !ch.outq.empty() ? mark : 0, false);
         }
@@ -283,7 +300,7 @@ bool drainable() {
 }
 
 int timeoutMs(CycleResult r) {
-    if (r == CycleResult::Busy || drainable()) return 0;
+    if (r == CycleResult::Busy || anyHeld || drainable()) return 0;
     int64_t dl = nextDeadlineUs();
     int64_t wait = dl == INT64_MAX ? -1 : dl - monoUs();
     if (wait < 0 && dl != INT64_MAX) wait = 0;

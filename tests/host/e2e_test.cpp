@@ -202,7 +202,7 @@ TEST(EndToEnd, InputFillingTheReadBufferExactlyOrNearlyIsTakenWithTheLineAfterIt
 // The test module's numbered lines a to b as a caller sees them (escape sequences dropped).
 std::string numberedLines(long from, long to) {
     std::string all;
-    char line[16];
+    char line[32];
     for (long i = from; i <= to; ++i) {
         std::snprintf(line, sizeof line, "%06ld\r\n", i);
         all += line;
@@ -227,24 +227,24 @@ int openDescriptors(pid_t pid) {
     return n;
 }
 
-// Bytes the host has written so far (/proc's io).
-long long writtenBy(pid_t pid) {
+// One of the host's counters in /proc's io: "wchar:" bytes written, "syscw:" write calls.
+long long hostIo(pid_t pid, const std::string &counter) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/io");
     std::string name;
     long long v = 0;
     while (f >> name >> v)
-        if (name == "wchar:") return v;
+        if (name == counter) return v;
     return -1;
 }
 
 // Waits until the host has written megabytes and then nothing for a while: a slow reader's
 // socket is full and the host waits for room.
 bool waitUntilTheSocketIsFull(pid_t pid) {
-    long long start = writtenBy(pid), last = start;
+    long long start = hostIo(pid, "wchar:"), last = start;
     auto until = Clock::now() + std::chrono::seconds(20);
     while (Clock::now() < until) {
         usleep(250000);
-        long long now = writtenBy(pid);
+        long long now = hostIo(pid, "wchar:");
         if (now == last && now - start > 2000000) return true;
         last = now;
     }
@@ -306,11 +306,11 @@ TEST(EndToEnd, ACallerWhoHangsUpMidOutputIsLoggedOffAndTheNextCallerSeesOnlyHisO
     GameHost host;
     ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
     {
-        Terminal warmUp; // the host's own descriptors are all open once it has served a caller
+        TelnetCaller warmUp; // the host's own descriptors are all open once it has served a caller
         ASSERT_TRUE(warmUp.Open(host.Port()));
-        SignUp(warmUp, "early");
-        warmUp.Line("G");
-        ASSERT_TRUE(waitForLog(host, "logoff early"));
+        signUp(warmUp, "early", "secret99");
+        warmUp.Type("G");
+        ASSERT_TRUE(warmUp.ExpectClosed()); // and his is closed again
     }
     pid_t pid = hostPid(host);
     ASSERT_GT(pid, 0);
@@ -360,6 +360,30 @@ TEST(EndToEnd, AShutdownSendsTheRestOfALargeOutputAndThenTheFarewell) {
     long last = std::atol(got.substr(got.size() - 10, 6).c_str());
     EXPECT_GT(last, 1000);
     EXPECT_TRUE(got == numberedLines(2, last) + "\r\n") << got.substr(got.size() - 100);
+}
+
+// A caller's output waits one cycle when a status call comes for him in the next, so that what
+// it sends leaves with it, but never two cycles in a row. "Q 250 254 254": the line and 250 in
+// one cycle; 254 (which holds the host 0.3 s) in each of the next two. What 250 sent leaves with
+// the first 254's text, not before it and not with the second's.
+TEST(EndToEnd, OutputWaitsOneCycleForTheStatusCallDueInTheNextAndNoLonger) {
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
+    TelnetCaller a;
+    ASSERT_TRUE(a.Open(host.Port()));
+    signUp(a, "alice", "secret99");
+    a.Type("Z");
+    ASSERT_TRUE(a.Expect("TM> "));
+    auto t0 = Clock::now();
+    a.Type("Q 250 254 254");
+    ASSERT_TRUE(a.Expect("Status 250.\r\n"));
+    auto first = Clock::now() - t0;
+    ASSERT_TRUE(a.Expect("Status 254.\r\n"));
+    auto second = Clock::now() - t0;
+    ASSERT_TRUE(a.Expect("Status 254.\r\n"));
+    EXPECT_GE(first, std::chrono::milliseconds(300));
+    EXPECT_LT(second, std::chrono::milliseconds(600));
+    EXPECT_EQ(host.Stop(), 0);
 }
 
 // The account database (password hashes), its WAL, the audit log and the pid file are the

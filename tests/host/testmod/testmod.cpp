@@ -8,6 +8,7 @@
 //   Y <text> profanity level   V vdaptr check   P overrun prfbuf   C fatal stop
 //   N <a> <b> the numbered lines a to b ("%06ld\r" each)
 //   B <n> the numbered lines 1 to n, streamed as the output queue has room (then "Stream done.")
+// Statuses 250 to 253 print "Status N."; 254 does too after holding the host up for 0.3 s.
 #include "tests/host/testmod/testmod.h"
 
 #include "host/hostapi.h"
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -284,6 +287,11 @@ int onStatus() {
         return 0;
     }
     note(std::to_string(status));
+    if (status >= 250 && status <= 254) {
+        if (status == 254) usleep(300000);
+        prf("Status %d.\r", status);
+        send();
+    }
     return 0;
 }
 
