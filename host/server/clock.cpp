@@ -51,14 +51,12 @@ void localFields(int *y, int *mo, int *d, int *h, int *mi, int *s) {
 } // namespace
 
 extern "C" uint16_t today(void) {
-    HOST_ENTRY();
     int y, mo, d, h, mi, s;
     localFields(&y, &mo, &d, &h, &mi, &s);
     return dos_pack_date(y, mo, d);
 }
 
 extern "C" uint16_t now(void) {
-    HOST_ENTRY();
     int y, mo, d, h, mi, s;
     localFields(&y, &mo, &d, &h, &mi, &s);
     return dos_pack_time(h, mi, s);
@@ -66,7 +64,6 @@ extern "C" uint16_t now(void) {
 
 // 65536 ticks a second; wraps.
 extern "C" uint32_t hrtval(void) {
-    HOST_ENTRY();
     int64_t us = monoUs();
     uint64_t ticks = static_cast<uint64_t>(us / 1000000) * 65536 + static_cast<uint64_t>(us % 1000000) * 65536 / 1000000;
     return static_cast<uint32_t>(ticks);
@@ -74,6 +71,5 @@ extern "C" uint32_t hrtval(void) {
 
 // One tick a second.
 extern "C" uint32_t btuTicker(void) {
-    HOST_ENTRY();
     return static_cast<uint32_t>(monoUs() / 1000000);
 }

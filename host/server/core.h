@@ -26,7 +26,7 @@ constexpr size_t kShrinkAbove = 16384; // a buffer that grew past this gives its
 constexpr int kMaxQueuedLines = 32;    // typed-ahead lines a channel holds before it drops more
 constexpr int kDefaultMaxLine = 127;   // btumil default: lines keep at most 126 characters
 constexpr int kVdaTmpSize = 24576;     // vdatmp: at least 672 + PRFBUF_SIZE
-constexpr int kPrfGuard = 4096;        // guard bytes after prfbuf, checked at every host entry
+constexpr int kPrfGuard = 4096;        // guard bytes after prfbuf, checked by entryCheck
 constexpr int kEditorState = 2;        // user state while the host's line editor has the channel
 constexpr int kOtherModuleState = 3;   // user state in the stand-in "other module"
 constexpr int kFirstModuleState = 17;  // register_module hands out numbers from here
@@ -260,9 +260,12 @@ extern Host H;
 void hostInit(const Settings &s, int channels, bool virtualClock, const std::string &dbPath);
 void hostFinish();
 
-// ---- entry check (output.cpp) ----
-void entryCheck();                      // stops the host when prfbuf was overrun
-#define HOST_ENTRY() ::zvhost::entryCheck()
+// ---- the output buffer's check (output.cpp) ----
+// Stops the host when prfbuf was overrun. It runs at both ends of every call into the module and
+// in the routines that read, write or send the buffer's text (prf, clrprf, outprf, pmlt, btuxmn,
+// injoth, simpsnd), so that no overrun text reaches a caller or a file; other host routines leave
+// the buffer alone and do not look.
+void entryCheck();
 
 // ---- clock (clock.cpp) ----
 int64_t monoUs();
@@ -278,7 +281,7 @@ int64_t nextTimerUs();
 void queueOutput(int ch, const char *s, size_t n);
 void queueText(int ch, const std::string &s);
 size_t drainChannel(int ch, bool all);  // returns the bytes moved to the sink
-bool validChannel(int ch);
+inline bool validChannel(int ch) { return ch >= 0 && ch < H.nch && H.ch[ch].connected; }
 inline int channelOf(const Channel &c) { return static_cast<int>(&c - H.ch.data()); }
 size_t unsentBytes(const Channel &c);   // the queue and what the sink holds unsent
 void cutOffFlooded();                   // ends the sessions of callers who never read (outside module calls)

@@ -66,7 +66,6 @@ void editorLine(int ch, const std::string &line) {
 using namespace zvhost;
 
 extern "C" int bgnedt(int maxsiz, char *buf, int lmarg, char *topic, int (*done)(int code), int flags) {
-    HOST_ENTRY();
     if (!validChannel(usrnum) || !buf || maxsiz < 2 || !done) return 0;
     Channel &c = H.ch[usrnum];
     if (c.phase != Phase::Module) return 0;

@@ -7,7 +7,6 @@
 #include <ctime>
 
 extern "C" int fnd1st(struct fndblk *fb, const char *path, int attr) {
-    HOST_ENTRY();
     if (!fb || !path) return 0;
     struct stat st;
     if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return 0;

@@ -120,7 +120,6 @@ using namespace zvhost;
 // A channel's own cycle status from within its own call keeps it parked (a key wait re-injecting
 // its 240, a coroutine yielding in a timed wait); anything else wakes it.
 extern "C" int btuinj(int chan, int code) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     Channel &c = H.ch[chan];
     c.statuses.push_back(code);
@@ -145,7 +144,6 @@ Channel &parkAnew(int chan) {
 // The channel's next cycle status waits until hrtval has moved on by `ticks` (65536 a second),
 // or until a byte or another status arrives for it: a timed wait costs nothing meanwhile.
 extern "C" int btudly(int chan, uint32_t ticks) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     int64_t us = (static_cast<int64_t>(ticks) * 1000000 + 65535) / 65536;
     Channel &c = parkAnew(chan);
@@ -157,7 +155,6 @@ extern "C" int btudly(int chan, uint32_t ticks) {
 // The channel's next cycle status waits until its output queue has `bytes` free (at most the
 // whole queue), or until a byte or another status arrives for it.
 extern "C" int btuwrm(int chan, int bytes) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     Channel &c = parkAnew(chan);
     c.wakeRoom = bytes < 1 ? 1 : (bytes > outbsz ? outbsz : bytes);
@@ -168,7 +165,6 @@ extern "C" int btuwrm(int chan, int bytes) {
 // The channel's next cycle status waits until btusig(event), or until another status arrives
 // for it; typed bytes do not wake it (they wait for the code that reads them).
 extern "C" int btuwev(int chan, int event) {
-    HOST_ENTRY();
     if (!validChannel(chan) || event == 0) return -1;
     Channel &c = parkAnew(chan);
     c.wakeEvent = event;
@@ -177,7 +173,6 @@ extern "C" int btuwev(int chan, int event) {
 }
 
 extern "C" int btusig(int event) {
-    HOST_ENTRY();
     int woken = 0;
     ChannelSet &waiters = H.eventWaiters;
     for (int ch = waiters.next(0); event != 0 && ch >= 0; ch = waiters.next(ch + 1)) {
@@ -196,7 +191,6 @@ extern "C" int btusig(int event) {
 }
 
 extern "C" int btuibw(int chan) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     const Channel &c = H.ch[chan];
     if (c.inputError) return -1;
@@ -204,7 +198,6 @@ extern "C" int btuibw(int chan) {
 }
 
 extern "C" int btuict(int chan, char *buf) {
-    HOST_ENTRY();
     if (!validChannel(chan) || !buf) return 0;
     Channel &c = H.ch[chan];
     if (c.trigger <= 0 || c.raw.empty()) return 0;
@@ -216,7 +209,6 @@ extern "C" int btuict(int chan, char *buf) {
 }
 
 extern "C" int btucli(int chan) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     Channel &c = H.ch[chan];
     if (!c.raw.empty() || !c.partial.empty() || !c.lines.empty()) ++H.effects;
@@ -229,7 +221,6 @@ extern "C" int btucli(int chan) {
 // Into character mode, lines typed ahead become raw bytes again; back into line mode, raw bytes
 // are assembled as if typed now.
 extern "C" int btutrg(int chan, int n) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     Channel &c = H.ch[chan];
     if (n < 0) n = 0;
@@ -253,20 +244,17 @@ extern "C" int btutrg(int chan, int n) {
 }
 
 extern "C" int btuech(int chan, int on) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     H.ch[chan].echo = on != 0;
     return 0;
 }
 
 extern "C" void echonu(int chan) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return;
     H.ch[chan].echo = H.accts[chan].echo != 0;
 }
 
 extern "C" int btumil(int chan, int n) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     H.ch[chan].maxLine = n <= 0 ? kDefaultMaxLine : (n > INPSIZ ? INPSIZ : n);
     return 0;
@@ -274,7 +262,6 @@ extern "C" int btumil(int chan, int n) {
 
 // Recorded only: this host neither wraps nor applies flow control.
 extern "C" int btuxnf(int chan, int xon, int xoff) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     H.ch[chan].rec.xon = xon;
     H.ch[chan].rec.xoff = xoff;
@@ -282,21 +269,18 @@ extern "C" int btuxnf(int chan, int xon, int xoff) {
 }
 
 extern "C" int btupbc(int chan, int c) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     H.ch[chan].rec.pbc = c;
     return 0;
 }
 
 extern "C" int btuoes(int chan, int on) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     H.ch[chan].rec.oes = on;
     return 0;
 }
 
 extern "C" int btutsw(int chan, int width) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     H.ch[chan].rec.width = width;
     return 0;

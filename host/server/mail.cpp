@@ -75,7 +75,7 @@ using namespace zvhost;
 
 // Mail for an account that does not exist is refused and recorded.
 extern "C" int simpsnd(struct mailhdr *hdr, const char *text, int flags) {
-    HOST_ENTRY();
+    entryCheck();
     if (!hdr || !H.store) return 0;
     Mail m;
     m.from = bounded(hdr->from, sizeof hdr->from);

@@ -4,14 +4,12 @@
 #include <cstdlib>
 
 extern "C" void *alcmem(unsigned n) {
-    HOST_ENTRY();
     void *p = std::malloc(n ? n : 1);
     if (!p) catastro("UNABLE TO ALLOCATE %u BYTES", n);
     return p;
 }
 
 extern "C" void *alczer(unsigned n) {
-    HOST_ENTRY();
     void *p = std::calloc(1, n ? n : 1);
     if (!p) catastro("UNABLE TO ALLOCATE %u BYTES", n);
     return p;

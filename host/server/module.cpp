@@ -292,7 +292,6 @@ int deliverStatuses(int *idleCalls, int *pollCalls) {
 using namespace zvhost;
 
 extern "C" int32_t register_module(struct GameModule *mod) {
-    HOST_ENTRY();
     if (!mod) catastro("REGISTER_MODULE WITH NO RECORD");
     if (H.mod) catastro("A SECOND MODULE TRIED TO REGISTER (\"%.24s\")", mod->name);
     H.mod = mod;
@@ -304,7 +303,6 @@ extern "C" int32_t register_module(struct GameModule *mod) {
 // Our description file: a line "Name=..." gives the module's name; without one the file's own
 // name (without its extension) stands in.
 extern "C" char *gmdnam(const char *mdfname) {
-    HOST_ENTRY();
     static char name[64];
     name[0] = 0;
     const char *file = mdfname ? mdfname : "";
@@ -333,14 +331,13 @@ extern "C" char *gmdnam(const char *mdfname) {
 
 // The stand-in has no statuses of its own to handle.
 extern "C" int dfsthn(void) {
-    HOST_ENTRY();
     return 0;
 }
 
 // Synchronous: a target in this module gets the module's injected-message routine (its 0/1 is the
 // answer); a target elsewhere on the system sees the text at once.
 extern "C" int injoth(void) {
-    HOST_ENTRY();
+    entryCheck();
     int t = othusn;
     if (!validChannel(t) || !H.ch[t].loggedOn) return 0;
     ++H.effects;

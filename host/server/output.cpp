@@ -31,8 +31,6 @@ void entryCheck() {
     if ((g[0] ^ kGuard) | (g[1] ^ kGuard) | (g[2] ^ kGuard) | (g[3] ^ kGuard)) overrun();
 }
 
-bool validChannel(int ch) { return ch >= 0 && ch < H.nch && H.ch[ch].connected; }
-
 size_t unsentBytes(const Channel &c) {
     size_t n = c.outq.size();
     if (c.sink.pending) n += c.sink.pending(static_cast<int>(&c - H.ch.data()), c.sink.ctx);
@@ -114,7 +112,7 @@ size_t drainChannel(int ch, bool all) {
 using namespace zvhost;
 
 extern "C" void prf(const char *fmt, ...) {
-    HOST_ENTRY();
+    entryCheck();
     size_t room = static_cast<size_t>(prfbuf + PRFBUF_SIZE - prfptr);
     va_list ap;
     va_start(ap, fmt);
@@ -129,7 +127,7 @@ extern "C" void prf(const char *fmt, ...) {
 }
 
 extern "C" void clrprf(void) {
-    HOST_ENTRY();
+    entryCheck();
     prfptr = prfbuf;
     *prfptr = 0;
 }
@@ -137,7 +135,7 @@ extern "C" void clrprf(void) {
 // Queue the buffer for the channel, then empty it. Without a valid channel the text is dropped
 // and counted.
 extern "C" void outprf(int chan) {
-    HOST_ENTRY();
+    entryCheck();
     size_t n = static_cast<size_t>(prfptr - prfbuf);
     if (n) {
         if (validChannel(chan)) queueOutput(chan, prfbuf, n);
@@ -148,7 +146,7 @@ extern "C" void outprf(int chan) {
 }
 
 extern "C" void pmlt(const char *fmt, const char *s) {
-    HOST_ENTRY();
+    entryCheck();
     char text[4096];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -157,10 +155,9 @@ extern "C" void pmlt(const char *fmt, const char *s) {
     if (validChannel(usrnum)) queueOutput(usrnum, text, std::strlen(text));
 }
 
-extern "C" void clrmlt(void) { HOST_ENTRY(); }
+extern "C" void clrmlt(void) {}
 
 extern "C" char *spr(const char *fmt, ...) {
-    HOST_ENTRY();
     static char ring[8][2048];
     static unsigned next;
     char *out = ring[next++ % 8];
@@ -172,27 +169,24 @@ extern "C" char *spr(const char *fmt, ...) {
 }
 
 extern "C" void stansi(void) {
-    HOST_ENTRY();
     if (!validChannel(usrnum)) return;
     btucmd(usrnum, (H.accts[usrnum].ansi & 1) ? "[" : "]");
 }
 
 extern "C" int btuxmn(int chan, const char *s) {
-    HOST_ENTRY();
+    entryCheck();
     if (!validChannel(chan)) return -1;
     if (s) queueOutput(chan, s, std::strlen(s));
     return 0;
 }
 
 extern "C" int btuoba(int chan) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return 0;
     long room = static_cast<long>(outbsz) - static_cast<long>(H.ch[chan].outq.size());
     return room > 0 ? static_cast<int>(room) : 0;
 }
 
 extern "C" int btuclo(int chan) {
-    HOST_ENTRY();
     if (!validChannel(chan)) return -1;
     if (!H.ch[chan].outq.empty()) ++H.effects;
     H.ch[chan].outq.clear();
@@ -201,7 +195,6 @@ extern "C" int btuclo(int chan) {
 
 // "[" lets ANSI sequences through, "]" strips them from what reaches the terminal.
 extern "C" int btucmd(int chan, const char *cmd) {
-    HOST_ENTRY();
     if (!validChannel(chan) || !cmd) return -1;
     Channel &c = H.ch[chan];
     c.rec.lastCommand = cmd;

@@ -31,7 +31,6 @@ char *skipBlanks() {
 } // namespace
 
 extern "C" void parsin(void) {
-    HOST_ENTRY();
     input[INPSIZ - 1] = 0;
     size_t len = std::strlen(input);
     inplen = static_cast<int>(len);
@@ -52,7 +51,6 @@ extern "C" void parsin(void) {
 }
 
 extern "C" void rstrin(void) {
-    HOST_ENTRY();
     if (!splitValid) return;
     splitValid = false;
     if (std::memcmp(input, splitCopy, splitLen + 1) != 0) return; // the module wrote a new line
@@ -63,7 +61,6 @@ extern "C" void rstrin(void) {
 
 // The unconsumed rest of the line goes back to the host menu when the module returns.
 extern "C" void rstrxf(void) {
-    HOST_ENTRY();
     using namespace zvhost;
     rstrin();
     char *p = skipBlanks();
@@ -72,24 +69,20 @@ extern "C" void rstrxf(void) {
 }
 
 extern "C" void bgncnc(void) {
-    HOST_ENTRY();
     rstrin();
     numcat = 0;
     scanPos();
 }
 
 extern "C" int endcnc(void) {
-    HOST_ENTRY();
     return *skipBlanks() == 0;
 }
 
 extern "C" char morcnc(void) {
-    HOST_ENTRY();
     return static_cast<char>(std::toupper(static_cast<unsigned char>(*skipBlanks())));
 }
 
 extern "C" char cncchr(void) {
-    HOST_ENTRY();
     char *p = skipBlanks();
     if (!*p) return 0;
     nxtcmd = p + 1;
@@ -98,7 +91,6 @@ extern "C" char cncchr(void) {
 }
 
 extern "C" char *cncall(void) {
-    HOST_ENTRY();
     char *p = skipBlanks();
     nxtcmd = p + std::strlen(p);
     if (*p) ++numcat;
@@ -106,7 +98,6 @@ extern "C" char *cncall(void) {
 }
 
 extern "C" long cncint(void) {
-    HOST_ENTRY();
     char *p = skipBlanks();
     char *end = p;
     long v = std::strtol(p, &end, 10);
@@ -118,7 +109,6 @@ extern "C" long cncint(void) {
 
 // Y for a word that starts with Y, N for any other word, 0 when the line is used up.
 extern "C" char cncyesno(void) {
-    HOST_ENTRY();
     char *p = skipBlanks();
     if (!*p) return 0;
     char c = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));

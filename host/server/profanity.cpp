@@ -43,7 +43,6 @@ using namespace zvhost;
 
 // pfnlvl is 2 when a word of input is on the list, else 0.
 extern "C" void paccit(void) {
-    HOST_ENTRY();
     pfnlvl = 0;
     std::string w;
     for (const char *p = input;; ++p) {

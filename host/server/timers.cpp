@@ -52,7 +52,6 @@ int fireDueTimers() {
 using namespace zvhost;
 
 extern "C" void rtkick(int seconds, void (*fn)(void)) {
-    HOST_ENTRY();
     if (!fn || H.shutDown) return; // armed by the shutdown routine: never fires
     if (seconds < 0) seconds = 0;
     ++H.effects;

@@ -7,17 +7,14 @@
 using namespace zvhost;
 
 extern "C" struct usrrec *usroff(int chan) {
-    HOST_ENTRY();
     return chan >= 0 && chan < H.nch ? &H.users[chan] : nullptr;
 }
 
 extern "C" struct acctrec *uacoff(int chan) {
-    HOST_ENTRY();
     return chan >= 0 && chan < H.nch ? &H.accts[chan] : nullptr;
 }
 
 extern "C" void curusr(int chan) {
-    HOST_ENTRY();
     if (chan >= 0 && chan < H.nch) {
         usrnum = chan;
         usrptr = &H.users[chan];
@@ -33,7 +30,6 @@ extern "C" void curusr(int chan) {
 
 // Key names compare ignoring case; an empty name is held by nobody.
 extern "C" int haskey(const char *keyname) {
-    HOST_ENTRY();
     if (!keyname || !*keyname || usrnum < 0 || usrnum >= H.nch) return 0;
     const Channel &c = H.ch[usrnum];
     if (!c.loggedOn) return 0;
@@ -43,13 +39,11 @@ extern "C" int haskey(const char *keyname) {
 }
 
 extern "C" int acctexists(const char *userid) {
-    HOST_ENTRY();
     Account a;
     return userid && *userid && H.store && H.store->find(userid, &a) ? 1 : 0;
 }
 
 extern "C" void dclvda(int size) {
-    HOST_ENTRY();
     if (size <= 0) return;
     int rounded = (size + 15) & ~15;
     if (H.vda) {
@@ -67,7 +61,6 @@ extern "C" void dclvda(int size) {
 }
 
 extern "C" char *vdaoff(int chan) {
-    HOST_ENTRY();
     if (!H.vda || chan < 0 || chan >= H.nch) return nullptr;
     return H.vda + static_cast<size_t>(chan) * static_cast<size_t>(H.vdaSize);
 }

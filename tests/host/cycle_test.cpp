@@ -1,6 +1,8 @@
 // cycle_test.cpp - the host's cycle visits only channels with work, and still meets each in the
 // order a pass over every channel would: statuses one per channel per cycle in ascending order,
-// timed waits at their end, idle time-outs and logon deadlines at their time.
+// timed waits at their end, idle time-outs and logon deadlines at their time. And an overrun of the
+// output buffer followed only by calls that leave the buffer alone still stops the host when the
+// module's call returns.
 #include "host/server/harness.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ namespace {
 //   status 1000 + mask: queues a notice (243) for each channel whose bit is set in mask
 //   line "D <ms>": a timed wait of ms for the channel's next cycle status
 //   line "W": a key wait (each 240 finding no key re-injects itself with actdet cleared)
+//   line "P <n>": writes n bytes past the end of prfbuf, then makes calls that leave it alone
 zvh::Harness *harness = nullptr;
 std::vector<std::string> calls;
 std::vector<bool> keyWait, cyclePending;
@@ -30,6 +33,12 @@ int relayInput() {
         if (!cyclePending[usrnum]) btuinj(usrnum, ST_CYCLE);
         cyclePending[usrnum] = true;
         btudly(usrnum, static_cast<uint32_t>(ms * 65536 / 1000));
+    } else if (input[0] == 'P') {
+        long n = std::strtol(input + 1, nullptr, 10);
+        std::memset(prfbuf + PRFBUF_SIZE - 1, 'x', static_cast<size_t>(n) + 1);
+        btuibw(usrnum);
+        btuinj(usrnum, ST_NOTICE);
+        btutrg(usrnum, 0);
     } else if (input[0] == 'W') {
         keyWait[usrnum] = true;
         cyclePending[usrnum] = true;
@@ -187,6 +196,11 @@ TEST_F(Cycle, AChannelHungUpWithAStatusQueuedIsNotCalledAndItsSuccessorStartsCle
     h.queueStatus(again, 251);
     h.run();
     EXPECT_EQ(took(), "2:251");
+}
+
+TEST_F(Cycle, AnOverrunOfTheOutputBufferStopsTheHostWhenTheCallReturns) {
+    EXPECT_EXIT(h.type(ch[0], "P 1"), ::testing::ExitedWithCode(zvh::kFatalExit), "OUTPUT BUFFER OVERRUN");
+    EXPECT_EXIT(h.type(ch[0], "P 200"), ::testing::ExitedWithCode(zvh::kFatalExit), "OUTPUT BUFFER OVERRUN");
 }
 
 } // namespace
