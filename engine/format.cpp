@@ -58,30 +58,43 @@ struct Spec {
 void PutField(Sink &sink, const Spec &spec, const char *text, size_t n)
 {
     size_t pad = spec.width > n ? spec.width - n : 0;
-    if (!spec.left) sink.Fill(' ', pad);
+    if (pad && !spec.left) sink.Fill(' ', pad);
     sink.Put(text, n);
-    if (spec.left) sink.Fill(' ', pad);
+    if (pad && spec.left) sink.Fill(' ', pad);
 }
 
 // A number: its sign (or none) and digits, padded to the width with spaces, or with zeros after
 // the sign under the 0 flag (which - overrides).
-void PutNumber(Sink &sink, const Spec &spec, bool negative, unsigned long long magnitude, unsigned base, bool upper)
+void PutNumber(Sink &sink, const Spec &spec, bool negative, unsigned long long magnitude, int conversion)
 {
-    const char *digitsOf = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[24];
     char *first = digits + sizeof digits;
-    do {
-        *--first = digitsOf[magnitude % base];
-        magnitude /= base;
-    } while (magnitude != 0);
+    if (conversion == 'x' || conversion == 'X') {
+        const char *digitsOf = conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+        do {
+            *--first = digitsOf[magnitude & 15];
+            magnitude >>= 4;
+        } while (magnitude != 0);
+    } else if (magnitude <= UINT_MAX) {
+        unsigned v = static_cast<unsigned>(magnitude);
+        do {
+            *--first = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+    } else {
+        do {
+            *--first = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+    }
     size_t n = static_cast<size_t>(digits + sizeof digits - first);
     size_t length = n + (negative ? 1 : 0);
     size_t pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left && !spec.zero) sink.Fill(' ', pad);
+    if (pad && !spec.left && !spec.zero) sink.Fill(' ', pad);
     if (negative) sink.Put("-", 1);
-    if (!spec.left && spec.zero) sink.Fill('0', pad);
+    if (pad && !spec.left && spec.zero) sink.Fill('0', pad);
     sink.Put(first, n);
-    if (spec.left) sink.Fill(' ', pad);
+    if (pad && spec.left) sink.Fill(' ', pad);
 }
 
 // Digits at p as a field size; false when there are too many for a plain field.
@@ -108,6 +121,13 @@ bool FormatPlain(Sink &sink, const char *fmt, va_list ap)
         p = percent + 1;
         if (*p == '%') {
             sink.Put("%", 1);
+            ++p;
+            continue;
+        }
+        if (*p == 's') {   // the commonest, bare
+            const char *text = va_arg(ap, const char *);
+            if (!text) return false;
+            sink.Put(text, std::strlen(text));
             ++p;
             continue;
         }
@@ -177,7 +197,7 @@ bool FormatPlain(Sink &sink, const char *fmt, va_list ap)
             default: v = va_arg(ap, std::make_signed_t<size_t>); break;
             }
             unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-            PutNumber(sink, spec, v < 0, magnitude, 10, false);
+            PutNumber(sink, spec, v < 0, magnitude, conversion);
             break;
         }
         case 'u':
@@ -191,7 +211,7 @@ bool FormatPlain(Sink &sink, const char *fmt, va_list ap)
             case Length::LongLong: v = va_arg(ap, unsigned long long); break;
             default: v = va_arg(ap, size_t); break;
             }
-            PutNumber(sink, spec, false, v, conversion == 'u' ? 10 : 16, conversion == 'X');
+            PutNumber(sink, spec, false, v, conversion);
             break;
         }
         default:

@@ -29,16 +29,16 @@ bool Any(Hits h)
 // Lane counts stay below the 16-bit limit: at most this many additions before they are summed.
 constexpr unsigned ChunksPerSum = 4096;
 
+// Whole groups of `size` entries from n to last.
+unsigned GroupsIn(unsigned n, unsigned last, unsigned size) { return n <= last ? (last - n + 1) / size : 0; }
+
 }  // namespace
 
 unsigned FirstAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value)
 {
     unsigned n = from;
-    while (n <= last && last - n >= 2 * LaneCount - 1) {
-        Hits hit = (Load(table + n) == value) | (Load(table + n + LaneCount) == value);
-        if (Any(hit)) break;
-        n += 2 * LaneCount;
-    }
+    for (unsigned groups = GroupsIn(n, last, 2 * LaneCount); groups > 0; --groups, n += 2 * LaneCount)
+        if (Any((Load(table + n) == value) | (Load(table + n + LaneCount) == value))) break;
     for (; n <= last; ++n)
         if (table[n] == value) return n;
     return last + 1;
@@ -47,10 +47,13 @@ unsigned FirstAt(const uint16_t *table, unsigned from, unsigned last, uint16_t v
 unsigned CountAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value)
 {
     unsigned count = 0, n = from;
-    while (n <= last && last - n >= LaneCount - 1) {
+    for (unsigned groups = GroupsIn(n, last, LaneCount); groups > 0;) {
+        unsigned now = groups < ChunksPerSum ? groups : ChunksPerSum;
+        groups -= now;
         Hits lanes = {};
-        for (unsigned chunk = 0; chunk < ChunksPerSum && n <= last && last - n >= LaneCount - 1; ++chunk, n += LaneCount)
-            lanes -= (Load(table + n) == value);   // a hit is -1
+        for (const uint16_t *at = table + n, *end = at + now * LaneCount; at != end; at += LaneCount)
+            lanes -= (Load(at) == value);   // a hit is -1
+        n += now * LaneCount;
         for (unsigned k = 0; k < LaneCount; ++k) count += static_cast<unsigned>(lanes[k]);
     }
     for (; n <= last; ++n) count += table[n] == value;
@@ -63,12 +66,11 @@ unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector)
     static_assert(sizeof(ShipInfoEntry) == 3 * sizeof(uint16_t) && offsetof(ShipInfoEntry, ShipLocation) == 0);
     const Hits first = {-1, 0, 0, -1, 0, 0, -1, 0}, second = {0, -1, 0, 0, -1, 0, 0, -1}, third = {0, 0, -1, 0, 0, -1, 0, 0};
     unsigned n = from;
-    while (n <= last && last - n >= LaneCount - 1) {
+    for (unsigned groups = GroupsIn(n, last, LaneCount); groups > 0; --groups, n += LaneCount) {
         const char *at = reinterpret_cast<const char *>(ShipInfo + n);
         Hits hit = ((Load(at) == sector) & first) | ((Load(at + sizeof(Lanes)) == sector) & second) |
                    ((Load(at + 2 * sizeof(Lanes)) == sector) & third);
         if (Any(hit)) break;
-        n += LaneCount;
     }
     for (; n <= last; ++n)
         if (ShipInfo[n].ShipLocation == sector) return n;

@@ -44,6 +44,7 @@ int NextInSector(int from, uint16_t sector)
     UserGameBlock *const *blocks = pUsers;
     const int16_t *inGame = InGame;
     const int channels = nterms;
+#pragma GCC unroll 4
     for (int ch = from; ch < channels; ch++) {
         if (!inGame[ch])
             continue;
