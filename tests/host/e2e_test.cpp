@@ -364,7 +364,7 @@ TEST(EndToEnd, AShutdownSendsTheRestOfALargeOutputAndThenTheFarewell) {
 
 // A caller's output waits one cycle when a status call comes for him in the next, so that what
 // it sends leaves with it, but never two cycles in a row. "Q 250 254 254": the line and 250 in
-// one cycle; 254 (which holds the host 0.3 s) in each of the next two. What 250 sent leaves with
+// one cycle; 254 (which holds the host 0.5 s) in each of the next two. What 250 sent leaves with
 // the first 254's text, not before it and not with the second's.
 TEST(EndToEnd, OutputWaitsOneCycleForTheStatusCallDueInTheNextAndNoLonger) {
     GameHost host;
@@ -381,8 +381,8 @@ TEST(EndToEnd, OutputWaitsOneCycleForTheStatusCallDueInTheNextAndNoLonger) {
     ASSERT_TRUE(a.Expect("Status 254.\r\n"));
     auto second = Clock::now() - t0;
     ASSERT_TRUE(a.Expect("Status 254.\r\n"));
-    EXPECT_GE(first, std::chrono::milliseconds(300));
-    EXPECT_LT(second, std::chrono::milliseconds(600));
+    EXPECT_GE(first, std::chrono::milliseconds(500));
+    EXPECT_LT(second, std::chrono::milliseconds(1000));
     EXPECT_EQ(host.Stop(), 0);
 }
 

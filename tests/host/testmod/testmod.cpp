@@ -8,7 +8,7 @@
 //   Y <text> profanity level   V vdaptr check   P overrun prfbuf   C fatal stop
 //   N <a> <b> the numbered lines a to b ("%06ld\r" each)
 //   B <n> the numbered lines 1 to n, streamed as the output queue has room (then "Stream done.")
-// Statuses 250 to 253 print "Status N."; 254 does too after holding the host up for 0.3 s.
+// Statuses 250 to 253 print "Status N."; 254 does too after holding the host up for 0.5 s.
 #include "tests/host/testmod/testmod.h"
 
 #include "host/hostapi.h"
@@ -288,7 +288,7 @@ int onStatus() {
     }
     note(std::to_string(status));
     if (status >= 250 && status <= 254) {
-        if (status == 254) usleep(300000);
+        if (status == 254) usleep(500000);
         prf("Status %d.\r", status);
         send();
     }
