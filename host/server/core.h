@@ -285,7 +285,10 @@ inline bool validChannel(int ch) { return ch >= 0 && ch < H.nch && H.ch[ch].conn
 inline int channelOf(const Channel &c) { return static_cast<int>(&c - H.ch.data()); }
 size_t unsentBytes(const Channel &c);   // the queue and what the sink holds unsent
 void cutOffFlooded();                   // ends the sessions of callers who never read (outside module calls)
-void shrinkIdle(std::string &buf);      // gives a burst's memory back once the buffer is nearly empty
+// Gives a burst's memory back once the buffer is nearly empty.
+inline void shrinkIdle(std::string &buf) {
+    if (buf.capacity() > kShrinkAbove && buf.size() < kShrinkAbove / 4) std::string(buf).swap(buf);
+}
 void resetChannel(Channel &c);          // a fresh channel; the old buffers' memory is freed
 
 // ---- input (input.cpp) ----

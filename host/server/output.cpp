@@ -26,19 +26,19 @@ void entryCheck() {
     if (!prfbuf) return;
     if (prfptr < prfbuf || prfptr >= prfbuf + PRFBUF_SIZE) overrun();
     constexpr uint64_t kGuard = 0xA5A5A5A5A5A5A5A5ULL;
-    uint64_t g[4];
-    std::memcpy(g, prfbuf + PRFBUF_SIZE, sizeof g);
-    if ((g[0] ^ kGuard) | (g[1] ^ kGuard) | (g[2] ^ kGuard) | (g[3] ^ kGuard)) overrun();
+    const char *g = prfbuf + PRFBUF_SIZE;
+    auto spoilt = [g](int i) {
+        uint64_t w;
+        std::memcpy(&w, g + 8 * i, sizeof w);
+        return w ^ kGuard;
+    };
+    if (spoilt(0) | spoilt(1) | spoilt(2) | spoilt(3)) overrun();
 }
 
 size_t unsentBytes(const Channel &c) {
     size_t n = c.outq.size();
     if (c.sink.pending) n += c.sink.pending(static_cast<int>(&c - H.ch.data()), c.sink.ctx);
     return n;
-}
-
-void shrinkIdle(std::string &buf) {
-    if (buf.capacity() > kShrinkAbove && buf.size() < kShrinkAbove / 4) std::string(buf).swap(buf);
 }
 
 // Moving the old channel out frees its buffers; assigning a fresh one over it would keep them.
