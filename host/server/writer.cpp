@@ -1,4 +1,4 @@
-// writer.cpp - the thread that writes the callers' output to their sockets, off the game's thread.
+// writer.cpp - the threads that write the callers' output to their sockets, off the game's thread.
 #include "host/server/writer.h"
 
 #include "host/server/core.h"
@@ -27,7 +27,10 @@ bool stopping = false;
 bool running = false;
 bool wakePending = false;         // the eventfd was written since the game thread took the news
 int wakeFd = -1;
-std::thread thread;
+// On loopback or a busy machine one write can cost as much as a caller's whole command on the
+// game thread, so a few writers share the sockets; a connection is written by one at a time.
+constexpr int kWriters = 3;
+std::vector<std::thread> threads;
 
 // Under the lock.
 void post(Outbound *o, unsigned what) {
@@ -124,7 +127,7 @@ void writerMain() {
 
 bool writerStart(std::string *err) {
     writerStop();
-    std::lock_guard<std::mutex> lock(mu);
+    std::unique_lock<std::mutex> lock(mu);
     list.clear();
     newsList.clear();
     stopping = false;
@@ -134,15 +137,21 @@ bool writerStart(std::string *err) {
         *err = std::string("eventfd: ") + std::strerror(errno);
         return false;
     }
-    // The writer takes no signals: the host's thread reads them from its signalfd.
+    // The writers take no signals: the host's thread reads them from its signalfd.
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &old);
     try {
-        thread = std::thread(writerMain);
+        for (int i = 0; i < kWriters; ++i) threads.emplace_back(writerMain);
     } catch (const std::system_error &e) {
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        *err = std::string("the writer thread: ") + e.what();
+        *err = std::string("the writer threads: ") + e.what();
+        stopping = true; // the writers already started end at once
+        lock.unlock();
+        work.notify_all();
+        for (std::thread &t : threads) t.join();
+        lock.lock();
+        threads.clear();
         close(wakeFd);
         wakeFd = -1;
         return false;
@@ -159,7 +168,8 @@ void writerStop() {
         stopping = true;
     }
     work.notify_all();
-    thread.join();
+    for (std::thread &t : threads) t.join();
+    threads.clear();
     std::lock_guard<std::mutex> lock(mu);
     running = false;
     for (Outbound *o : list) o->listed = false;
@@ -193,7 +203,7 @@ WriterBatch::WriterBatch() { mu.lock(); }
 WriterBatch::~WriterBatch() {
     bool wake = handed_ && running;
     mu.unlock();
-    if (wake) work.notify_one();
+    if (wake) work.notify_all();
 }
 
 void WriterBatch::hand(Outbound *o, std::string &bytes) {

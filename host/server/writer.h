@@ -1,14 +1,15 @@
-// writer.h - the thread that writes the callers' output to their sockets, off the game's thread.
+// writer.h - the threads that write the callers' output to their sockets, off the game's thread.
 //
 // The game thread hands each connection's bytes over once a cycle (a WriterBatch) and goes on;
-// the writer writes them in the order handed, as far as each socket takes them. What the game
+// the writer (a few threads sharing the connections; one connection is written by one thread at
+// a time) writes them in the order handed, as far as each socket takes them. What the game
 // thread must act on comes back as news, and the writer's eventfd turns readable:
 //   kNewsFull    the socket took no more: watch it for EPOLLOUT, then writerResume;
 //   kNewsGone    a write failed: the peer is gone (the rest of its output is thrown away);
 //   kNewsRoom    the unsent bytes fell under the mark asked for with want();
 //   kNewsDrained every byte handed has been written (asked for with want());
 //   kNewsFree    the writer has let go of a connection writerRelease could not free at once.
-// The writer sleeps on a condition while it has nothing to write and takes no signals.
+// The writers sleep on a condition while they have nothing to write and take no signals.
 #ifndef HOST_SERVER_WRITER_H
 #define HOST_SERVER_WRITER_H
 
@@ -47,9 +48,9 @@ struct WriterNews {
     unsigned what;
 };
 
-// Starts the thread (all signals blocked in it) and makes its eventfd; false, with the reason.
+// Starts the threads (all signals blocked in them) and makes the eventfd; false, with the reason.
 bool writerStart(std::string *err);
-// The thread finishes the write in progress and ends; what it still held stays in each Outbound
+// The threads finish the writes in progress and end; what it still held stays in each Outbound
 // (writerUnwritten). Nothing is written afterwards; calling it again does nothing.
 void writerStop();
 int writerWakeFd();                    // readable while news waits; -1 when not started
