@@ -2,12 +2,14 @@
 // ring of temporary texts and zero-filled allocation.
 #include "engine/access.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
+#include <vector>
 
 #include "engine/btrieve.h"
 #include "engine/channel.h"
@@ -112,7 +114,28 @@ bool ReadWhole(int fd, void *out, size_t size, off_t offset)
     return true;
 }
 
+// The copy of the sector file, and the stream it was read from (null: no copy).
+std::vector<SectorRecord> SectorCopy;
+FILE *SectorCopyOf = nullptr;
+
 } // namespace
+
+void KeepSectorCopy()
+{
+    DropSectorCopy();
+    struct stat st {};
+    if (!SectorFile || fstat(fileno(SectorFile), &st) != 0 || st.st_size < 0) return;
+    std::vector<SectorRecord> copy(static_cast<size_t>(st.st_size) / SectorRecLen);
+    if (!copy.empty() && !ReadWhole(fileno(SectorFile), copy.data(), copy.size() * SectorRecLen, 0)) return;
+    SectorCopy = std::move(copy);
+    SectorCopyOf = SectorFile;
+}
+
+void DropSectorCopy()
+{
+    std::vector<SectorRecord>().swap(SectorCopy);
+    SectorCopyOf = nullptr;
+}
 
 SectorRecord GetSector(uint16_t n)
 {
@@ -121,11 +144,15 @@ SectorRecord GetSector(uint16_t n)
     return rec;
 }
 
-// One read at the record's place, past the stream's buffer: every write goes through the stream
-// and is flushed at once (WriteSector), so the file always holds the newest copy, and the
-// stream's own buffer, which the write goes through, never holds an older one.
+// From the copy while there is one; else one read at the record's place, past the stream's
+// buffer: every write goes through the stream and is flushed at once (WriteSector), so the file
+// always holds the newest copy, and the stream's own buffer never holds an older one.
 void ReadSector(uint16_t n, SectorRecord *out)
 {
+    if (out && SectorFile && SectorCopyOf == SectorFile && n >= 1 && n <= SectorCopy.size()) {
+        *out = SectorCopy[n - 1u];
+        return;
+    }
     if (!out || !SectorFile || n == 0 || !ReadWhole(fileno(SectorFile), out, SectorRecLen, off_t{n - 1} * SectorRecLen))
         FatalStop("ZV: CAN'T READ SECTOR #%u! (@%s)", unsigned{n}, NoAddress);
 }
@@ -139,6 +166,10 @@ void WriteSector(const SectorRecord *rec, int flag)
         std::fseek(SectorFile, static_cast<long>(n - 1) * SectorRecLen, SEEK_SET) != 0 ||
         std::fwrite(rec, SectorRecLen, 1, SectorFile) != 1 || std::fflush(SectorFile) != 0)
         FatalStop("ZV: CAN'T WRITE TO SECTOR #%u!", n);
+    if (SectorCopyOf == SectorFile) {
+        if (n > SectorCopy.size()) SectorCopy.resize(n); // the file grew; the gap reads as zeros there too
+        SectorCopy[n - 1u] = *rec;
+    }
     if (flag) SetSectorWarps(*rec);
 }
 

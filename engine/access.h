@@ -27,9 +27,14 @@ void LoadPlanet(uint16_t n, PlanetRecord *out);
 int SavePlanet(const PlanetRecord *rec);
 
 // The flat sector file QRNZVSEC.D8A: sector n at byte (n-1) * 104. Every write goes through the
-// stream and is flushed before WriteSector returns; ReadSector reads the file itself at the
-// record's place (one system call), so both always see the newest copy of a sector.
+// stream and is flushed before WriteSector returns. While the program keeps a copy of the file
+// (KeepSectorCopy, made when the file is opened) ReadSector reads the copy, which every
+// WriteSector updates with the file; otherwise it reads the file itself at the record's place.
+// Either way every read sees the newest copy of a sector: only the program that holds the
+// world writes its sector file (the host and the maintenance are never run together).
 extern FILE *SectorFile;
+void KeepSectorCopy();                          // SectorFile read whole; no copy if it cannot be
+void DropSectorCopy();
 SectorRecord GetSector(uint16_t n);
 void ReadSector(uint16_t n, SectorRecord *out);
 // Writes the sector that rec.Number names (1..Sectors, else fatal). With the flag set the

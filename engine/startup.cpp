@@ -112,6 +112,7 @@ void OpenSectorFile()
     SectorFile = std::fopen("QRNZVSEC.D8A", "rb+");
     if (!SectorFile) catastro("UNABLE TO OPEN SECTOR DATA FILE!");
     LoadSectorMap(SectorFile);
+    KeepSectorCopy();
 }
 
 void ShutdownCommon()
@@ -121,6 +122,7 @@ void ShutdownCommon()
     for (CBtrieveFile *f : {&MessagesFile, &PlayerFile, &PlanetFile, &ShipFile, &CorpFile, &PortFile,
                             &AlienFile, &FerrengiFile})
         f->Close();
+    DropSectorCopy();
     if (SectorFile) {
         std::fclose(SectorFile);
         SectorFile = nullptr;

@@ -323,6 +323,32 @@ TEST_F(Access, EveryReadOfASectorSeesTheLastWrite)
     EXPECT_EQ(last.Fighters, 3000 + static_cast<int>(TestWorld::Sectors));
 }
 
+// With the copy the game keeps of the file, reads come from it and follow every write; the file
+// gets every write too, and a sector past the file is still a fatal read.
+TEST_F(Access, TheKeptCopyOfTheSectorsFollowsEveryWrite)
+{
+    KeepSectorCopy();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        for (uint16_t n : {uint16_t{1}, uint16_t{7}, uint16_t{TestWorld::Sectors}}) {
+            SectorRecord s = GetSector(n);
+            EXPECT_EQ(s.Number, n);
+            s.Fighters = round * 100 + n;
+            WriteSector(&s, 0);
+            EXPECT_EQ(GetSector(n).Fighters, round * 100 + n);
+            std::string file = Slurp("QRNZVSEC.D8A");
+            SectorRecord onFile;
+            std::memcpy(&onFile, file.data() + (n - 1u) * SectorRecLen, sizeof onFile);
+            EXPECT_EQ(onFile.Fighters, round * 100 + n);
+        }
+        EXPECT_EQ(GetSector(6).Fighters, 6);
+    }
+    EXPECT_EXIT(GetSector(TestWorld::Sectors + 1), testing::ExitedWithCode(kFatalStubStatus),
+                "ZV: CAN'T READ SECTOR #");
+    DropSectorCopy();
+    EXPECT_EQ(GetSector(7).Fighters, 207); // from the file again
+}
+
 TEST_F(Access, WriteSectorRefusesANumberOutsideTheUniverse)
 {
     for (unsigned bad : {0u, TestWorld::Sectors + 1u, 5000u}) {
