@@ -69,6 +69,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/records.h"
@@ -136,9 +137,11 @@ Host startHost(const std::string &bin, const std::string &module, int channels, 
     return h;
 }
 
-// The host's CPU seconds (user and system), and in *system the system part alone.
-double cpuSeconds(pid_t pid, double *system = nullptr) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+// The host's CPU seconds (user and system), and in *system the system part alone; with
+// gameThread only its game thread's.
+double cpuSeconds(pid_t pid, double *system = nullptr, bool gameThread = false) {
+    std::string at = "/proc/" + std::to_string(pid);
+    std::ifstream f(gameThread ? at + "/task/" + std::to_string(pid) + "/stat" : at + "/stat");
     std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     size_t close = s.rfind(')');
     if (close == std::string::npos) return 0;
@@ -157,12 +160,31 @@ double cpuSeconds(pid_t pid, double *system = nullptr) {
     return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / tick;
 }
 
-// CPU seconds of the host's own thread, the game's (to the nanosecond: /proc's stat counts ticks).
-double gameThreadSeconds(pid_t pid) {
+// CPU seconds of the host's own thread, the game's (to the nanosecond: /proc's stat counts ticks),
+// and in *queued the seconds it was ready to run but waited for a CPU.
+double gameThreadSeconds(pid_t pid, double *queued = nullptr) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
-    double ns = 0;
-    f >> ns;
+    double ns = 0, waitNs = 0;
+    f >> ns >> waitNs;
+    if (queued) *queued = waitNs / 1e9;
     return ns / 1e9;
+}
+
+// CPU seconds of the host's other threads (the writer, the password workers), from schedstat.
+double otherThreadsSeconds(pid_t pid) {
+    double total = 0;
+    std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            if (e->d_name[0] == '.' || std::atoi(e->d_name) == pid) continue;
+            std::ifstream f(dir + "/" + e->d_name + "/schedstat");
+            double ns = 0;
+            f >> ns;
+            total += ns / 1e9;
+        }
+        closedir(d);
+    }
+    return total;
 }
 
 // The host's read and write calls so far (/proc's io counters).
@@ -344,63 +366,84 @@ std::vector<std::string> arrivalTexts(uint16_t dest) {
     return {"Sector  : " + std::to_string(dest) + " in ", "Warps to Sector(s) : ", GamePrompt};
 }
 
+// Threads the driver answers a burst with (--driver-threads): callers on many machines do not
+// share one CPU, and one thread's sends and reads would be counted as the host's lag.
+int DriverThreads = 4;
+
 // Every caller of `who` sends his text at once; each one's time runs from the send to the last
-// of his texts (all callers read as their answers come, none waits on another's read).
+// of his texts (all callers read as their answers come, none waits on another's read). The
+// callers are dealt to the driver's threads, each sending for its own and then reading theirs.
 std::vector<double> burst(std::vector<Caller> &cs, const std::vector<size_t> &who, const std::vector<std::string> &sends,
                           const std::vector<std::vector<std::string>> &expects, int *failed) {
     std::vector<size_t> next(who.size(), 0);
+    size_t threads = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(DriverThreads), who.size()));
+    std::vector<std::vector<double>> tookBy(threads);
+    std::vector<int> failedBy(threads, 0);
+    auto start = Clock::now() + std::chrono::milliseconds(2); // every thread starts sending then
+    auto group = [&](size_t g) {
+        std::vector<size_t> mine;
+        for (size_t k = g; k < who.size(); k += threads) mine.push_back(k);
+        auto done = [&](size_t k) {
+            Caller &c = cs[who[k]];
+            while (next[k] < expects[k].size()) {
+                size_t at = c.seen.find(expects[k][next[k]]);
+                if (at == std::string::npos) return false;
+                c.seen.erase(0, at + expects[k][next[k]].size());
+                ++next[k];
+            }
+            return true;
+        };
+        // One epoll set over the callers still waiting: the cost per answer does not grow with
+        // how many are left (a poll over all of them would, and its lag would count as the host's).
+        int ep = epoll_create1(EPOLL_CLOEXEC);
+        for (size_t k : mine) {
+            epoll_event ev{};
+            ev.events = EPOLLIN;
+            ev.data.u64 = k;
+            epoll_ctl(ep, EPOLL_CTL_ADD, cs[who[k]].fd, &ev);
+        }
+        size_t left = mine.size();
+        auto finish = [&](size_t k) {
+            epoll_ctl(ep, EPOLL_CTL_DEL, cs[who[k]].fd, nullptr);
+            --left;
+        };
+        std::this_thread::sleep_until(start);
+        for (size_t k : mine) say(cs[who[k]], sends[k]);
+        auto until = Clock::now() + std::chrono::seconds(20);
+        epoll_event ready[64];
+        while (left > 0 && Clock::now() < until) {
+            int n = epoll_wait(ep, ready, 64, 100);
+            for (int i = 0; i < n; ++i) {
+                size_t k = ready[i].data.u64;
+                if (next[k] >= expects[k].size()) continue;
+                char buf[16384];
+                ssize_t got = read(cs[who[k]].fd, buf, sizeof buf);
+                if (got <= 0) {
+                    next[k] = expects[k].size();
+                    finish(k);
+                    ++failedBy[g];
+                    continue;
+                }
+                cs[who[k]].take(buf, static_cast<size_t>(got));
+                if (done(k)) {
+                    tookBy[g].push_back(us(Clock::now() - start));
+                    finish(k);
+                }
+            }
+        }
+        close(ep);
+        failedBy[g] += static_cast<int>(left);
+    };
+    std::vector<std::thread> pool;
+    for (size_t g = 1; g < threads; ++g) pool.emplace_back(group, g);
+    group(0);
+    for (std::thread &t : pool) t.join();
     std::vector<double> took;
-    auto start = Clock::now();
-    for (size_t k = 0; k < who.size(); ++k) say(cs[who[k]], sends[k]);
-    size_t left = who.size();
-    auto done = [&](size_t k) {
-        Caller &c = cs[who[k]];
-        while (next[k] < expects[k].size()) {
-            size_t at = c.seen.find(expects[k][next[k]]);
-            if (at == std::string::npos) return false;
-            c.seen.erase(0, at + expects[k][next[k]].size());
-            ++next[k];
-        }
-        return true;
-    };
-    // One epoll set over the callers still waiting: the driver's cost per answer does not grow
-    // with how many are left (a poll over all of them would, and its lag would count as the host's).
-    int ep = epoll_create1(EPOLL_CLOEXEC);
-    for (size_t k = 0; k < who.size(); ++k) {
-        epoll_event ev{};
-        ev.events = EPOLLIN;
-        ev.data.u64 = k;
-        epoll_ctl(ep, EPOLL_CTL_ADD, cs[who[k]].fd, &ev);
+    for (size_t g = 0; g < threads; ++g) {
+        took.insert(took.end(), tookBy[g].begin(), tookBy[g].end());
+        *failed += failedBy[g];
     }
-    auto finish = [&](size_t k) {
-        epoll_ctl(ep, EPOLL_CTL_DEL, cs[who[k]].fd, nullptr);
-        --left;
-    };
-    auto until = Clock::now() + std::chrono::seconds(20);
-    epoll_event ready[64];
-    while (left > 0 && Clock::now() < until) {
-        int n = epoll_wait(ep, ready, 64, 100);
-        for (int i = 0; i < n; ++i) {
-            size_t k = ready[i].data.u64;
-            if (next[k] >= expects[k].size()) continue;
-            char buf[16384];
-            ssize_t got = read(cs[who[k]].fd, buf, sizeof buf);
-            if (got <= 0) {
-                next[k] = expects[k].size();
-                finish(k);
-                ++*failed;
-                continue;
-            }
-            cs[who[k]].take(buf, static_cast<size_t>(got));
-            if (done(k)) {
-                took.push_back(us(Clock::now() - start));
-                finish(k);
-            }
-        }
-    }
-    close(ep);
-    *failed += static_cast<int>(left);
-    for (size_t k = 0; k < who.size() && left > 0; ++k)
+    for (size_t k = 0; k < who.size(); ++k)
         if (next[k] < expects[k].size()) {
             const std::string &seen = cs[who[k]].seen;
             std::fprintf(stderr, "zvloaddrv: caller %zu still waits for \"%s\"; last seen:\n%s\n", who[k],
@@ -626,7 +669,9 @@ int runGame(const std::string &bin, const std::string &module, const std::string
     struct {
         double cpu, reads, writes;
     } warpCost{};
-    double warpSystemShare = 0; // of the host's CPU in the warps at once, in 10 ms ticks
+    double warpSystemShare = 0; // of the game thread's CPU in the warps at once, in 10 ms ticks
+    double warpQueued = 0;      // seconds the game thread waited for a CPU in the warps at once
+    double warpOthers = 0;      // CPU seconds of the host's other threads in the warps at once
     if (run.spread) {
         // Each trader goes to a sector of his own, all of them a warp at a time together.
         auto paths = spreadPaths(map, here, all.size());
@@ -665,7 +710,9 @@ int runGame(const std::string &bin, const std::string &module, const std::string
             backX.push_back(arrivalTexts(home));
         }
         auto calls0 = hostCalls(host.pid);
-        double warpCpu0 = gameThreadSeconds(host.pid), sys0 = 0, all0 = cpuSeconds(host.pid, &sys0);
+        double queued0 = 0, warpCpu0 = gameThreadSeconds(host.pid, &queued0), sys0 = 0,
+               all0 = cpuSeconds(host.pid, &sys0, true);
+        double others0 = otherThreadsSeconds(host.pid);
         perfControl("enable");
         for (int round = 0; round < 2 * ((run.warpRounds + 1) / 2); ++round) {
             auto took = burst(cs, all, round % 2 ? back : out, round % 2 ? backX : outX, &failed);
@@ -673,7 +720,10 @@ int runGame(const std::string &bin, const std::string &module, const std::string
             if (failed) break; // out of turns, or a hazard: the traders are no longer where they were
         }
         perfControl("disable");
-        double sys1 = 0, all1 = cpuSeconds(host.pid, &sys1);
+        double sys1 = 0, all1 = cpuSeconds(host.pid, &sys1, true), queued1 = 0;
+        gameThreadSeconds(host.pid, &queued1);
+        warpQueued = queued1 - queued0;
+        warpOthers = otherThreadsSeconds(host.pid) - others0;
         warpSystemShare = all1 > all0 ? (sys1 - sys0) / (all1 - all0) : 0;
         auto calls1 = hostCalls(host.pid);
         double n = std::max<double>(1, static_cast<double>(warps.size()));
@@ -682,6 +732,12 @@ int runGame(const std::string &bin, const std::string &module, const std::string
         row("D, one at a time, each in his own sector", stats(spreadOne));
         if (run.moveDelay == "NONE") {
             row("warp, every trader at once (no move delay)", stats(warps));
+            if (std::getenv("ZVLOADDRV_SPREAD_OF_ANSWERS")) {
+                std::vector<double> w = warps;
+                std::sort(w.begin(), w.end());
+                for (double q : {0.0, 0.01, 0.1, 0.25, 0.5, 0.75, 0.9, 0.99})
+                    std::printf("  %3.0f%% of the answers within %8.0f us\n", q * 100, w[static_cast<size_t>(q * (w.size() - 1))]);
+            }
         } else if (!warps.empty()) {
             // The delay is whole seconds (turns per warp, or twice or half that): the quickest
             // trader's round trip shows how many.
@@ -706,6 +762,10 @@ int runGame(const std::string &bin, const std::string &module, const std::string
         std::printf("per warp at once: %.1f us of the game thread's CPU (%.0f%% in the kernel), %.1f reads and %.1f "
                     "writes by the host\n",
                     warpCost.cpu * 1e6, warpSystemShare * 100, warpCost.reads, warpCost.writes);
+    if (run.spread)
+        std::printf("per warp at once: the game thread waited %.1f us for a CPU; the host's other threads used %.1f us\n",
+                    warpQueued * 1e6 / std::max<double>(1, static_cast<double>(warps.size())),
+                    warpOthers * 1e6 / std::max<double>(1, static_cast<double>(warps.size())));
     if (waitCpu >= 0)
         std::printf("host CPU while %d traders warp and wait: %.3f s over %.1f s = %.2f%% of a core\n", callers, waitCpu,
                     waitWall, 100.0 * waitCpu / waitWall);
@@ -1043,6 +1103,7 @@ int main(int argc, char **argv) {
         else if (o == "--storm") stormers = std::atoi(argv[i + 1]);
         else if (o == "--pwhash") pwhash = argv[i + 1];
         else if (o == "--host-cpus") HostCpus = argv[i + 1];
+        else if (o == "--driver-threads") DriverThreads = std::max(1, std::atoi(argv[i + 1]));
         else if (o == "--move-delay") run.moveDelay = argv[i + 1];
         else if (o == "--spread") run.spread = std::string(argv[i + 1]) != "no";
         else if (o == "--warp-rounds") run.warpRounds = std::atoi(argv[i + 1]);
