@@ -200,7 +200,7 @@ std::string checkBookkeeping() {
         if (c.connected && c.flooded && !H.anyFlooded) return fault(ch, "flood not cut off");
         if (c.parked && c.wakeRoom && !H.roomWaiters.has(ch)) return fault(ch, "room wait not watched");
         if (c.parked && c.wakeEvent && !H.eventWaiters.has(ch)) return fault(ch, "event wait not watched");
-        if (c.parked && c.wakeAtUs && !H.withStatuses.has(ch)) {
+        if (c.parked && c.wakeAtUs && !c.statuses.empty() && !H.withStatuses.has(ch)) {
             bool armed = false;
             for (const TimedWake &w : H.timedWakes) armed = armed || (w.ch == ch && w.dueUs == c.wakeAtUs);
             if (!armed) return fault(ch, "timed wait not armed");

@@ -17,6 +17,7 @@ namespace {
 // A small module of its own: every status call is written down with the channel and the time.
 //   status 1000 + mask: queues a notice (243) for each channel whose bit is set in mask
 //   line "D <ms>": a timed wait of ms for the channel's next cycle status
+//   line "E <ms>": a timed wait with no cycle status queued for it
 //   line "W": a key wait (each 240 finding no key re-injects itself with actdet cleared)
 //   line "P <n>": writes n bytes past the end of prfbuf, then makes calls that leave it alone
 zvh::Harness *harness = nullptr;
@@ -33,6 +34,8 @@ int relayInput() {
         if (!cyclePending[usrnum]) btuinj(usrnum, ST_CYCLE);
         cyclePending[usrnum] = true;
         btudly(usrnum, static_cast<uint32_t>(ms * 65536 / 1000));
+    } else if (input[0] == 'E') {
+        btudly(usrnum, static_cast<uint32_t>(std::strtol(input + 1, nullptr, 10) * 65536 / 1000));
     } else if (input[0] == 'P') {
         long n = std::strtol(input + 1, nullptr, 10);
         std::memset(prfbuf + PRFBUF_SIZE - 1, 'x', static_cast<size_t>(n) + 1);
@@ -158,6 +161,17 @@ TEST_F(Cycle, ATimedWaitEndsExactlyAtItsTimeInTheOrderOfTheTimes) {
     h.type(ch[2], "D 1000");
     h.advance(10);
     EXPECT_EQ(joined(), "2:240@" + std::to_string(t0 + 2400) + ",0:240@" + std::to_string(t0 + 3000));
+}
+
+TEST_F(Cycle, ATimedWaitWithNothingQueuedEndsQuietlyAndANoticeStillComes) {
+    h.type(ch[0], "E 500");
+    uint64_t before = h.statusCalls();
+    h.advance(2);
+    EXPECT_EQ(h.statusCalls(), before);
+    EXPECT_EQ(h.run(), 1);
+    h.queueStatus(ch[1], 1000 + 0b0001);
+    h.run();
+    EXPECT_EQ(took(), "1:1001,0:243");
 }
 
 TEST_F(Cycle, ALogonDeadlineAndAnIdleTimeOutEndSessionsAtTheirTime) {
