@@ -716,6 +716,11 @@ int runGame(const std::string &bin, const std::string &module, const std::string
         perfControl("enable");
         for (int round = 0; round < 2 * ((run.warpRounds + 1) / 2); ++round) {
             auto took = burst(cs, all, round % 2 ? back : out, round % 2 ? backX : outX, &failed);
+            if (std::getenv("ZVLOADDRV_SPREAD_OF_ANSWERS") && !took.empty()) {
+                std::vector<double> w = took;
+                std::sort(w.begin(), w.end());
+                std::printf("  round %d: first %.0f, median %.0f, last %.0f us\n", round, w.front(), w[w.size() / 2], w.back());
+            }
             warps.insert(warps.end(), took.begin(), took.end());
             if (failed) break; // out of turns, or a hazard: the traders are no longer where they were
         }
