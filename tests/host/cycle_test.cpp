@@ -87,7 +87,10 @@ bool has(const std::string &s, const std::string &part) { return s.find(part) !=
 
 std::string joined() {
     std::string s;
-    for (const std::string &c : calls) s += (s.empty() ? "" : ",") + c;
+    for (const std::string &c : calls) {
+        if (!s.empty()) s += ',';
+        s += c;
+    }
     return s;
 }
 
