@@ -11,7 +11,7 @@
 //
 //   zvloaddrv --game [--callers 250] [--samples 2000] [--idle-seconds 10] [--sectors 1000]
 //                    [--move-delay NORMAL|DOUBLE|HALF|NONE] [--spread yes|no] [--warp-rounds 8]
-//                    [--host-cpus LIST]
+//                    [--host-cpus LIST] [--driver-threads 4]
 //
 // plays the game instead: it makes a world with qrnzvnew (the shipped options but for the move
 // delay), starts zvhost with the game module, and each caller signs up, enters with `Z T` and
@@ -25,7 +25,8 @@
 // warping at once to a neighbour and back (less the move delay: whole seconds, read off the
 // quickest). CPU per round trip is the host's game thread's, from /proc's schedstat; reads and
 // writes per warp from /proc's io. 341 traders in the game is --callers 340 (the host's most).
-// --host-cpus pins zvhost (pin the driver with taskset). With ZVLOADDRV_PERF_CTL naming a fifo the
+// --host-cpus pins zvhost (pin the driver with taskset; the host's writer threads want cores of
+// their own beside the game thread's). The bursts are sent and read by --driver-threads threads. With ZVLOADDRV_PERF_CTL naming a fifo the
 // driver writes "enable" and "disable" there around the warps at once (for perf record --control
 // or a script that starts strace or callgrind's instrumentation for that stretch only).
 //
@@ -1115,7 +1116,7 @@ int main(int argc, char **argv) {
         else {
             std::fprintf(stderr, "usage: zvloaddrv [--game|--waits|--world] [--callers N] [--samples N] [--idle-seconds S] [--sectors N]"
                                  " [--host PATH] [--module PATH] [--storm K [--pwhash COST]] [--host-cpus LIST]"
-                                 " [--move-delay NORMAL|DOUBLE|HALF|NONE] [--spread yes|no] [--warp-rounds N]\n");
+                                 " [--move-delay NORMAL|DOUBLE|HALF|NONE] [--spread yes|no] [--warp-rounds N] [--driver-threads N]\n");
             return 2;
         }
     }
