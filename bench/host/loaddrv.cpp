@@ -26,9 +26,11 @@
 // quickest). CPU per round trip is the host's game thread's, from /proc's schedstat; reads and
 // writes per warp from /proc's io. 341 traders in the game is --callers 340 (the host's most).
 // --host-cpus pins zvhost (pin the driver with taskset; the host's writer threads want cores of
-// their own beside the game thread's). The bursts are sent and read by --driver-threads threads. With ZVLOADDRV_PERF_CTL naming a fifo the
-// driver writes "enable" and "disable" there around the warps at once (for perf record --control
-// or a script that starts strace or callgrind's instrumentation for that stretch only).
+// their own beside the game thread's). The bursts are sent and read by --driver-threads threads.
+// With ZVLOADDRV_PERF_CTL naming a fifo the driver writes "enable" and "disable" there around the
+// warps at once (for perf record --control or a script that starts strace or callgrind's
+// instrumentation for that stretch only); ZVLOADDRV_SPREAD_OF_ANSWERS prints each burst's first,
+// median and last answer.
 //
 //   zvloaddrv --storm K [--pwhash interactive] [--samples 4000]
 //
