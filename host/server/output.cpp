@@ -161,9 +161,25 @@ extern "C" char *spr(const char *fmt, ...) {
     static char ring[8][2048];
     static unsigned next;
     char *out = ring[next++ % 8];
-    va_list ap;
+    va_list ap, peek;
     va_start(ap, fmt);
-    std::vsnprintf(out, sizeof ring[0], fmt, ap);
+    // A bare "%s" of a text, and a text without conversions, are copied as vsnprintf would put
+    // them (cut to the slot); everything else is vsnprintf's.
+    const char *plain = nullptr;
+    if (fmt && fmt[0] == '%' && fmt[1] == 's' && fmt[2] == 0) {
+        va_copy(peek, ap);
+        plain = va_arg(peek, const char *); // null: vsnprintf's "(null)"
+        va_end(peek);
+    } else if (fmt && !std::strchr(fmt, '%')) {
+        plain = fmt;
+    }
+    if (plain) {
+        size_t n = strnlen(plain, sizeof ring[0] - 1);
+        std::memmove(out, plain, n); // a text of an earlier spr may be this very slot
+        out[n] = 0;
+    } else {
+        std::vsnprintf(out, sizeof ring[0], fmt, ap);
+    }
     va_end(ap);
     return out;
 }

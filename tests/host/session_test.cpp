@@ -309,6 +309,46 @@ TEST_F(Session, CommandScanOfTheInputLine) {
     EXPECT_TRUE(endcnc());
 }
 
+// What spr gives is what vsnprintf makes of the same, cut to its 2048-byte slot, whichever way
+// it is made: a bare %s (a null one too), a text without conversions, or anything else.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-extra-args"
+#pragma GCC diagnostic ignored "-Wformat-overflow"
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+TEST_F(Session, SprGivesWhatVsnprintfWould) {
+    std::string longText(5000, 'x');
+    longText[2046] = 'y';
+    struct Case {
+        const char *fmt;
+        const char *arg;
+    };
+    const Case cases[] = {{"%s", "Sector 12"}, {"%s", ""},       {"%s", longText.c_str()}, {"00:00:00", nullptr},
+                          {"", nullptr},        {"%s!", "hi"},    {"%%s", nullptr},         {"%5s", "ab"},
+                          {"%.3s", "abcdef"}, {"%s%s", "a"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fmt);
+        char want[2048];
+        const char *got;
+        if (std::strcmp(c.fmt, "%s%s") == 0) {
+            std::snprintf(want, sizeof want, c.fmt, c.arg, "b");
+            got = spr(c.fmt, c.arg, "b");
+        } else {
+            std::snprintf(want, sizeof want, c.fmt, c.arg);
+            got = spr(c.fmt, c.arg);
+        }
+        EXPECT_STREQ(got, want);
+    }
+    EXPECT_EQ(std::strlen(spr("%s", longText.c_str())), 2047u);
+    EXPECT_STREQ(spr(longText.c_str()) + 2046, "y");
+    const char *none = nullptr;
+    char want[64];
+    std::snprintf(want, sizeof want, "%s", none);
+    EXPECT_STREQ(spr("%s", none), want);
+}
+#pragma GCC diagnostic pop
+
 TEST_F(Session, SparesHostCalls) {
     char *a = spr("%d-%s", 1, "x");
     char *b = spr("%d", 2);
