@@ -79,6 +79,14 @@ void dfaBatch(int on);
    Never held across a yield: other channels write the file meanwhile. */
 void dfaReadTogether(int on);
 
+/* Not a host call: between dfaReadSpan(1) and dfaReadSpan(0) the reads of every open file share
+   one read transaction per file, opened by the first of them, as in dfaReadTogether; a write on
+   a file ends the transactions on that file first (so the write is on file when its call returns
+   and every later read sees it). The host's cycle is one span: its callers take turns on the one
+   thread, every write of theirs ends the reads it would make stale, and no other program writes
+   the files the host holds. dfaReadSpan(0) ends the transactions the span opened. */
+void dfaReadSpan(int on);
+
 /* Not a host call: every record of the current file handed to each(arg, rec), in the order the
    records were stored, in one read (inside the read transaction of dfaReadTogether or dfaBatch when
    one stands); rec is valid during the call only. The position and the buffer stay as they were;

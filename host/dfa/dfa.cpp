@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +95,8 @@ struct File {
 
 dfablk *gCurrent = nullptr;
 std::string gLastError;
+std::vector<File *> gOpen;   // every open file, for dfaReadSpan and the ends of its reads
+bool gSpan = false;          // dfaReadSpan: reads of every file share a transaction per file
 
 File &Impl(dfablk *blk) { return *static_cast<File *>(blk->impl); }
 
@@ -189,7 +192,7 @@ sqlite3_stmt *Prepare(const File &f, const std::string &sql) {
 // The read transaction of dfaReadTogether: opened by the first read, ended
 // before any write (so that the write commits on its own) and when the stretch ends.
 void ReadBegin(File &f) {
-    if (!f.reading || f.readOpen || f.batch) return;
+    if (!(f.reading || gSpan) || f.readOpen || f.batch) return;
     if (sqlite3_exec(f.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) Fail(f, "BEGIN");
     f.readOpen = true;
 }
@@ -204,6 +207,14 @@ void ReadEnd(File &f) {
     if (!f.readOpen) return;
     f.readOpen = false;
     if (sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail(f, "COMMIT");
+}
+
+// Before a write on f: the read transactions on its file end, f's own and those of the same file
+// opened a second time, so that the write commits on its own and every later read sees it.
+void EndReadsBeforeWrite(File &f) {
+    ReadEnd(f);
+    for (File *o : gOpen)
+        if (o != &f && o->lockId == f.lockId) ReadEnd(*o);
 }
 
 sqlite3_stmt *KeyStatement(File &f, Key &k, KeyOp op, bool withData) {
@@ -522,6 +533,7 @@ extern "C" struct dfablk *dfaOpen(const char *name, unsigned reclen, const char 
     blk->reclen = reclen;
     blk->impl = f;
     gCurrent = blk;
+    gOpen.push_back(f);
     return blk;
 }
 
@@ -529,6 +541,7 @@ extern "C" void dfaClose(struct dfablk *blk) {
     if (!blk) return;
     File *f = &Impl(blk);
     ReadEnd(*f);
+    gOpen.erase(std::find(gOpen.begin(), gOpen.end(), f));
     for (Key &k : f->keys)
         for (auto &row : k.stmt)
             for (sqlite3_stmt *st : row) sqlite3_finalize(st);
@@ -654,7 +667,7 @@ int UpdateRecord(File &f, sqlite3_int64 id, const void *rec) {
 extern "C" int dfaInsert(const void *rec) {
     File &f = Current();
     const void *src = rec ? rec : gCurrent->data;
-    ReadEnd(f);
+    EndReadsBeforeWrite(f);
     int rc = InsertRecord(f, src);
     if ((rc & 0xff) == SQLITE_CONSTRAINT) return 0;
     if (rc != SQLITE_DONE) Fail(f, "INSERT");
@@ -674,7 +687,7 @@ extern "C" int dfaUpdate(const void *rec) {
     File &f = Current();
     if (f.curId == 0 || f.curKey < 0) return 0;
     const void *src = rec ? rec : gCurrent->data;
-    ReadEnd(f);
+    EndReadsBeforeWrite(f);
     int rc = UpdateRecord(f, f.curId, src);
     if (rc == SQLITE_NOTFOUND) return 0;   // the record is gone
     if ((rc & 0xff) == SQLITE_CONSTRAINT) return 0;
@@ -692,7 +705,7 @@ extern "C" int dfaUpdateV(const void *rec, unsigned len) {
 extern "C" int dfaDelete(void) {
     File &f = Current();
     if (f.curId == 0) return 0;
-    ReadEnd(f);
+    EndReadsBeforeWrite(f);
     sqlite3_bind_int64(f.remove, 1, f.curId);
     int rc = sqlite3_step(f.remove);
     sqlite3_reset(f.remove);
@@ -739,6 +752,13 @@ extern "C" void dfaReadTogether(int on) {
     File &f = Current();
     f.reading = on != 0;
     if (!f.reading) ReadEnd(f);
+}
+
+extern "C" void dfaReadSpan(int on) {
+    gSpan = on != 0;
+    if (gSpan) return;
+    for (File *f : gOpen)
+        if (!f->reading) ReadEnd(*f);
 }
 
 extern "C" unsigned dfaLastLen(void) { return Current().lastLen; }

@@ -1,6 +1,7 @@
 // loop.cpp - one cycle of the event loop, the host's own deadlines, deletions and shutdown.
 #include "host/server/core.h"
 #include "host/server/hasher.h"
+#include "host/hdfa.h"
 #include "host/server/store.h"
 
 #include <algorithm>
@@ -141,6 +142,12 @@ void noteChannelDue(int ch) {
 // or only key waits that re-injected their 240 with actdet cleared: wait for an event.
 CycleResult runCycle() {
     if (H.shutDown) return CycleResult::Idle;
+    // The cycle's reads of each record file share one read transaction (a write ends it first);
+    // none is held while the host waits.
+    struct ReadSpan {
+        ReadSpan() { dfaReadSpan(1); }
+        ~ReadSpan() { dfaReadSpan(0); }
+    } span;
     uint64_t before = H.effects;
     int work = fireDueTimers();
     housekeeping();

@@ -1,5 +1,7 @@
 // keys_test.cpp - every key type and operation of the record manager on a small fixture, with
 // duplicates, walks across updates and deletes, and positions saved and restored.
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
@@ -380,6 +382,42 @@ TEST_F(DfaKeys, AWriteAmongReadsTogetherIsOnFileAtOnce) {
     ASSERT_EQ(dfaAcqNP(&r, 0, DFA_QRYNXT), 1);
     EXPECT_EQ(r.small, 11) << "the write ended the stretch's transaction";
     dfaReadTogether(0);
+    dfaClose(other);
+}
+
+// The host's cycle is one span of reads: a read opened the file's transaction, and a write
+// through a second opening of the same file still shows at the next read; after the span no
+// transaction is held, so the log can be checkpointed whole.
+TEST_F(DfaKeys, AWriteInASpanOfReadsShowsAtTheNextReadAndTheSpanHoldsNothingAfter) {
+    Add(Fix(1, "ANN", 5));
+    Add(Fix(2, "BOB", 7));
+    dfablk *other = dfaOpen(path_.c_str(), sizeof(FixRec), nullptr);
+    ASSERT_NE(other, nullptr);
+    dfaReadSpan(1);
+    dfaSetBlk(blk_);
+    FixRec r;
+    uint16_t two = 2;
+    ASSERT_EQ(dfaAcqLock(&r, &two, 0, DFA_GETEQ, 0), 1);
+    EXPECT_EQ(r.small, 7);
+    dfaSetBlk(other);
+    FixRec o;
+    ASSERT_EQ(dfaAcqLock(&o, &two, 0, DFA_GETEQ, 0), 1);
+    o.small = 9;
+    ASSERT_EQ(dfaUpdate(&o), 1);
+    dfaSetBlk(blk_);
+    ASSERT_EQ(dfaAcqLock(&r, &two, 0, DFA_GETEQ, 0), 1);
+    EXPECT_EQ(r.small, 9) << "the write ended the span's transaction on the file";
+    dfaReadSpan(0);
+    // Another program's write, then a checkpoint of the whole log: a snapshot still held from
+    // before the write would keep it from being copied.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+    int logged = -1, moved = -1;
+    EXPECT_EQ(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &moved), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    EXPECT_EQ(moved, logged) << "a read transaction of the span is still open";
+    sqlite3_close(db);
     dfaClose(other);
 }
 
