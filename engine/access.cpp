@@ -131,6 +131,11 @@ void KeepSectorCopy()
     SectorCopyOf = SectorFile;
 }
 
+const SectorRecord *KeptSectors(unsigned atLeast)
+{
+    return SectorFile && SectorCopyOf == SectorFile && SectorCopy.size() >= atLeast ? SectorCopy.data() : nullptr;
+}
+
 void DropSectorCopy()
 {
     std::vector<SectorRecord>().swap(SectorCopy);

@@ -35,6 +35,7 @@ int SavePlanet(const PlanetRecord *rec);
 extern FILE *SectorFile;
 void KeepSectorCopy();                          // SectorFile read whole; no copy if it cannot be
 void DropSectorCopy();
+const SectorRecord *KeptSectors(unsigned atLeast); // the copy when it holds that many, else null
 SectorRecord GetSector(uint16_t n);
 void ReadSector(uint16_t n, SectorRecord *out);
 // Writes the sector that rec.Number names (1..Sectors, else fatal). With the flag set the

@@ -2,6 +2,7 @@
 #include "engine/route.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/output.h"
 #include "engine/config.h"
@@ -100,20 +101,22 @@ unsigned MapSectors() { return Cfg.Sectors < MaxSectors ? Cfg.Sectors : MaxSecto
 
 int RouteDepth() { return Cfg.MaxCourseLength < RouteDepthLimit ? Cfg.MaxCourseLength : RouteDepthLimit; }
 
-void LoadSectorMap(FILE *sectorFile) {
+void FillSectorMap(const SectorRecord *sectors) {
     std::memset(SectorMap, 0, sizeof SectorMap);
-    unsigned sectors = MapSectors();
-    if (sectorFile) std::fseek(sectorFile, 0, SEEK_SET);
     int dropped = 0;
-    for (unsigned i = 1; i <= sectors; ++i) {
-        SectorRecord rec;
-        if (!sectorFile || std::fread(&rec, sizeof rec, 1, sectorFile) != 1) {
+    for (unsigned i = 1; i <= MapSectors(); ++i) dropped += FillRow(static_cast<uint16_t>(i), sectors[i - 1].Warp);
+    if (dropped) DebugLog("* %d warps outside the universe were left out of the map", dropped);
+}
+
+void LoadSectorMap(FILE *sectorFile) {
+    std::vector<SectorRecord> recs(MapSectors());
+    if (sectorFile) std::fseek(sectorFile, 0, SEEK_SET);
+    for (unsigned i = 1; i <= recs.size(); ++i)
+        if (!sectorFile || std::fread(&recs[i - 1], sizeof recs[0], 1, sectorFile) != 1) {
             WriteCrashDump(0, -1);
             catastro("UNABLE TO READ SECTOR #%u!", i);
         }
-        dropped += FillRow(static_cast<uint16_t>(i), rec.Warp);
-    }
-    if (dropped) DebugLog("* %d warps outside the universe were left out of the map", dropped);
+    FillSectorMap(recs.data());
 }
 
 void SetSectorWarps(const SectorRecord &sector) {

@@ -38,6 +38,8 @@ void ClearExplored(int sector);
 // Fill the map from the sector file (records 1..Sectors from the start of the file). A short read
 // stops the host. Warps outside 1..Sectors are dropped.
 void LoadSectorMap(FILE *sectorFile);
+// The same from sector records already read (records 1..Sectors, in order).
+void FillSectorMap(const SectorRecord *sectors);
 // Refresh one row from a sector record being written with its map flag.
 void SetSectorWarps(const SectorRecord &sector);
 // The number of sectors the map covers (the configuration's, at most MaxSectors).

@@ -111,8 +111,11 @@ void OpenSectorFile()
     SCRATCH = PerChannel<ScratchRecord>();
     SectorFile = std::fopen("QRNZVSEC.D8A", "rb+");
     if (!SectorFile) catastro("UNABLE TO OPEN SECTOR DATA FILE!");
-    LoadSectorMap(SectorFile);
+    // The file is read once: the route finder's map comes from the copy (a file too short for
+    // it is read again by LoadSectorMap, which stops the host at the first missing sector).
     KeepSectorCopy();
+    if (const SectorRecord *kept = KeptSectors(MapSectors())) FillSectorMap(kept);
+    else LoadSectorMap(SectorFile);
 }
 
 void ShutdownCommon()
