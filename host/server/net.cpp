@@ -291,10 +291,11 @@ void sysopSignal() {
 // A queue held back by a full wire while its socket has taken the wire since: the next cycle
 // moves it on (nothing else would wake the loop for it, and a wait for its room hangs on it).
 bool drainable() {
-    for (Conn *c : byChannel) {
+    const ChannelSet &queued = H.withOutput; // every channel with output queued is in it
+    for (int ch = queued.next(0); ch >= 0; ch = queued.next(ch + 1)) {
+        Conn *c = ch < static_cast<int>(byChannel.size()) ? byChannel[ch] : nullptr;
         if (!c || c->tc->ch < 0 || telnetUnsent(c->tc) >= kWireCap) continue;
-        const Channel &ch = H.ch[c->tc->ch];
-        if (ch.connected && !ch.outq.empty()) return true;
+        if (H.ch[ch].connected && !H.ch[ch].outq.empty()) return true;
     }
     return false;
 }
