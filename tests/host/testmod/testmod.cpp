@@ -8,7 +8,8 @@
 //   Y <text> profanity level   V vdaptr check   P overrun prfbuf   C fatal stop
 //   N <a> <b> the numbered lines a to b ("%06ld\r" each)
 //   B <n> the numbered lines 1 to n, streamed as the output queue has room (then "Stream done.")
-// Statuses 250 to 253 print "Status N."; 254 does too after holding the host up for 0.5 s.
+// Statuses 250 to 253 print "Status N."; 254 does too after holding the host up for 0.5 s (not in
+// safe mode, the fuzzer's, which also keeps B's stream as short as N's longest).
 #include "tests/host/testmod/testmod.h"
 
 #include "host/hostapi.h"
@@ -177,6 +178,8 @@ int command(char c) {
     case 'B':
         chans[usrnum].streamNext = 1;
         chans[usrnum].streamLast = cncint();
+        // The fuzzer may ask for any length: in safe mode a stream is as long as N's at most.
+        if (safe && chans[usrnum].streamLast > kMaxOutputTest / 8) chans[usrnum].streamLast = kMaxOutputTest / 8;
         btuinj(usrnum, ST_CYCLE);
         break;
     case 'Q':
@@ -288,7 +291,7 @@ int onStatus() {
     }
     note(std::to_string(status));
     if (status >= 250 && status <= 254) {
-        if (status == 254) usleep(500000);
+        if (status == 254 && !safe) usleep(500000); // the fuzzer (safe mode) is not held up
         prf("Status %d.\r", status);
         send();
     }
