@@ -258,11 +258,22 @@ namespace {
 int16_t PlayerHint[65536];
 int16_t ShipHint[65536];
 
+auto HoldsPlayer(uint16_t gameId)
+{
+    return [gameId](const UserGameBlock &b) { return b.Player.GameID == gameId; };
+}
+
+template <typename Match>
+int Hinted(const int16_t *hints, uint16_t id, Match match)
+{
+    int hint = hints[id];
+    return hint >= 0 && hint < nterms && InGame[hint] && pUsers[hint] && match(*pUsers[hint]) ? hint : -1;
+}
+
 template <typename Match>
 int FindLive(int16_t *hints, uint16_t id, Match match)
 {
-    int hint = hints[id];
-    if (hint >= 0 && hint < nterms && InGame[hint] && pUsers[hint] && match(*pUsers[hint])) return hint;
+    if (int hint = Hinted(hints, id, match); hint >= 0) return hint;
     for (int c = 0; c < nterms; ++c)
         if (InGame[c] && pUsers[c] && match(*pUsers[c])) {
             hints[id] = static_cast<int16_t>(c);
@@ -276,10 +287,16 @@ int FindLive(int16_t *hints, uint16_t id, Match match)
 PlayerRecord *LivePlayer(uint16_t gameId, int *chan)
 {
     if (gameId == 0 || !InGame || !pUsers) return nullptr;
-    int c = FindLive(PlayerHint, gameId, [gameId](const UserGameBlock &b) { return b.Player.GameID == gameId; });
+    int c = FindLive(PlayerHint, gameId, HoldsPlayer(gameId));
     if (c < 0) return nullptr;
     if (chan) *chan = c;
     return &pUsers[c]->Player;
+}
+
+int HintedPlayerChannel(uint16_t gameId)
+{
+    if (gameId == 0 || !InGame || !pUsers) return -1;
+    return Hinted(PlayerHint, gameId, HoldsPlayer(gameId));
 }
 
 ShipRecord *LiveShip(uint16_t shipId, int *chan)

@@ -68,6 +68,9 @@ void RefreshShip(ShipRecord *rec);
 // chan, when given, receives the channel.
 PlayerRecord *LivePlayer(uint16_t gameId, int *chan = nullptr);
 ShipRecord *LiveShip(uint16_t shipId, int *chan = nullptr);
+// The in-game channel where the player was last found live, when it holds him still; -1 when it
+// does not (he is not in the game, or nobody has looked him up on this channel yet). No search.
+int HintedPlayerChannel(uint16_t gameId);
 
 // The name of an owner or sender (a temporary text of the ring).
 const char *OwnerName(uint16_t id);

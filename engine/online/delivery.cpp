@@ -1,12 +1,15 @@
 // delivery.cpp - text for other players: at once at a prompt, else queued; ending a player's game.
 #include "engine/delivery.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/access.h"
+#include "engine/base.h"
 #include "engine/channel.h"
+#include "engine/config.h"
 #include "engine/debughooks.h"
 #include "engine/format.h"
 #include "engine/messages.h"
@@ -53,6 +56,52 @@ int NextInSector(int from, uint16_t sector)
             return ch;
     }
     return channels;
+}
+
+// The channels a text for a sector reaches, in ascending order.
+struct TellerList {
+    static constexpr int Most = 32;
+    int chans[Most];
+    int count = 0;
+    bool Add(int ch)
+    {
+        if (count == Most) return false;
+        chans[count++] = ch;
+        return true;
+    }
+};
+
+// The channels of the traders in space in the sector, found through the position table: each
+// trader it puts there is looked at on the channel he was last found on. False when that does
+// not settle it (a trader there not found that way, who may still be in the game elsewhere, or
+// more of them than the list holds): the channels are then walked one by one.
+bool ReachedThroughTable(uint16_t sector, TellerList *out)
+{
+    if (!PlayerLocation) return false;
+    const unsigned last = Cfg.Users;
+    for (unsigned n = FirstAt(PlayerLocation, 1, last, sector); n <= last; n = FirstAt(PlayerLocation, n + 1, last, sector)) {
+        int ch = HintedPlayerChannel(static_cast<uint16_t>(n));
+        if (ch < 0) return false;
+        const PlayerRecord &p = pUsers[ch]->Player;
+        if (p.Location == sector && p.PlanetID == 0 && !out->Add(ch)) return false;
+    }
+    std::sort(out->chans, out->chans + out->count);
+    return true;
+}
+
+// Checked builds compare the table's answer with the walk over every channel: a trader whose
+// live copy stands in a sector that the position table does not give him would miss the texts.
+void CheckReached(uint16_t sector, const TellerList &reached)
+{
+#ifdef ZV_CHECKED
+    int i = 0;
+    for (int ch = NextInSector(0, sector); ch < nterms; ch = NextInSector(ch + 1, sector), ++i)
+        if (i >= reached.count || reached.chans[i] != ch)
+            FatalStop("ZV: CHANNEL %d IS IN SECTOR %u, THE POSITION TABLE SAYS NOT!", ch, unsigned{sector});
+#else
+    (void)sector;
+    (void)reached;
+#endif
 }
 
 }  // namespace
@@ -179,7 +228,13 @@ void RadioBroadcast(int radio)
 
 void TellSector(uint16_t sector, int skip1, int skip2)
 {
-    if (pUsers) {
+    TellerList reached;
+    if (pUsers && ReachedThroughTable(sector, &reached)) {
+        CheckReached(sector, reached);
+        for (int i = 0; i < reached.count; ++i)
+            if (reached.chans[i] != skip1 && reached.chans[i] != skip2)
+                SendToChannel(reached.chans[i], 0);
+    } else if (pUsers) {
         for (int ch = NextInSector(0, sector); ch < nterms; ch = NextInSector(ch + 1, sector))
             if (ch != skip1 && ch != skip2)
                 SendToChannel(ch, 0);

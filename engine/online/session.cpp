@@ -99,6 +99,7 @@ void RunGame() {
         TextOut.Printf("\r\x1b[1;37m\x1b[5m*\x1b[0m \x1b[1;32mRI Ziv\x1b[0;32m modifications enabled for this game!\r");
     ContextActive[usrnum] = 1;
     MyScratch().GameIDCopy = Me().GameID;
+    LivePlayer(Me().GameID); // from now on the texts for his sector find him without a search
     const ShipTypeDef &type = ShipTypeAt(MyShip().ShipType);
     if (MyShip().Fighters > type.FightMax) MyShip().Fighters = type.FightMax;
     btucmd(usrnum, Me().AnsiOK ? "[" : "]");

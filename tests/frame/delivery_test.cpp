@@ -9,6 +9,7 @@
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/delivery.h"
+#include "engine/destroy.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "engine/output.h"
@@ -100,6 +101,7 @@ TEST_F(Delivery, TellSectorSkipsTheLandedAndTheNamedChannels)
     int d = Player("dave", 4);
     pUsers[c]->Player.PlanetID = 7;   // landed in sector 1
     pUsers[d]->Player.Location = 2;
+    SetPlayerPosition(pUsers[d]->Player.GameID, 2);
     clrprf();
     AppendOutput("boom\r");
     TellSector(1, a, NoChannel);
@@ -126,6 +128,7 @@ TEST(DeliveryToASector, TheTradersInSpaceThereHearItAtOnceOrAtTheirNextPrompt)
     pUsers[ch[Landed]]->Player.PlanetID = 7;
     pUsers[ch[Docked]]->Player.PlanetID = static_cast<uint16_t>(Cfg.Planets + 1);
     pUsers[ch[Elsewhere]]->Player.Location = 2;
+    SetPlayerPosition(pUsers[ch[Elsewhere]]->Player.GameID, 2);
     h.keys(ch[Busy], "h");
     EXPECT_EQ(h.take(ch[Busy]), "haggle?");
     InGame[ch[Left]] = 0;   // out of the game; his block still says sector 1
@@ -151,6 +154,34 @@ TEST(DeliveryToASector, TheTradersInSpaceThereHearItAtOnceOrAtTheirNextPrompt)
     h.run();
     for (int told : {Sender, AtPrompt, Skipped, Busy}) EXPECT_EQ(h.take(ch[told]), "hum\r<235>prompt>") << told;
     for (int quiet : {Landed, Docked, Elsewhere, Left}) EXPECT_EQ(h.take(ch[quiet]), "") << quiet;
+}
+
+// However many stand in the sector, every one of them hears it once, and nobody elsewhere.
+TEST(DeliveryToASector, ACrowdedSectorHearsItWhole)
+{
+    constexpr int Channels = 40;
+    zvh::Harness h{{.channels = Channels, .dir = GameDir()}};
+    StartFrame(h);
+    ASSERT_GE(Cfg.Users, Channels);
+    std::vector<int> ch;
+    for (int n = 1; n <= Channels; ++n) {
+        ch.push_back(EnterModule(h, "user" + std::to_string(n)));
+        h.type(ch.back(), "play " + std::to_string(n));
+        h.clear(ch.back());
+    }
+    for (int crowd : {40, 33, 32, 2}) {
+        SCOPED_TRACE(crowd);
+        for (int i = crowd; i < Channels; ++i) {   // the rest move on to sector 2
+            pUsers[ch[i]]->Player.Location = 2;
+            SetPlayerPosition(pUsers[ch[i]]->Player.GameID, 2);
+        }
+        clrprf();
+        AppendOutput("crowd\r");
+        TellSector(1, ch[0], NoChannel);
+        h.run();
+        EXPECT_EQ(h.take(ch[0]), "");
+        for (int i = 1; i < Channels; ++i) EXPECT_EQ(h.take(ch[i]), i < crowd ? "crowd\r<235>prompt>" : "") << i;
+    }
 }
 
 TEST_F(Delivery, RadioReachesTheTunedAndGodModeButNotTheSender)

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/access.h"
 #include "engine/channel.h"
 #include "engine/delivery.h"
+#include "engine/destroy.h"
 #include "engine/online/module.h"
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
@@ -50,6 +52,8 @@ void Play(int player)
 {
     LivePlayerOf(static_cast<uint16_t>(player));
     pUsers[usrnum]->Player.Location = 1;
+    SetPlayerPosition(static_cast<uint16_t>(player), 1);
+    LivePlayer(static_cast<uint16_t>(player));   // looked up once, as the game does on entry
     PlayAtTestPrompt([](uint8_t k) {
         if (k == 'h') {
             TextOut.Printf("haggle?");

@@ -7,6 +7,7 @@
 #include "engine/access.h"
 #include "engine/channel.h"
 #include "engine/config.h"
+#include "engine/destroy.h"
 #include "engine/postables.h"
 #include "engine/random.h"
 #include "host/htime.h"
@@ -69,8 +70,11 @@ ShipRecord &PortTest::LiveShip(int ch) const { return pUsers[ch]->Ship; }
 
 int PortTest::TraderAt(const std::string &userid, uint16_t sector) {
     int ch = InGameCaller(userid);
+    // Moved as the game moves a trader: his live copies and the position tables together.
     Live(ch).Location = sector;
     LiveShip(ch).Location = sector;
+    SetPlayerPosition(Live(ch).GameID, sector);
+    if (ShipInfoEntry *pos = ShipPosition(LiveShip(ch).ShipID)) pos->ShipLocation = sector;
     return ch;
 }
 
