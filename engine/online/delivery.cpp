@@ -318,9 +318,21 @@ char *TimeLeftString()
     if (rate * 60 <= 0 || credits <= 0)
         return spr("00:00:00");
     int32_t hour = 60 * rate;
-    // Formatted here, the host's buffer holds it.
+    const int hours = static_cast<int>(credits / hour), minutes = static_cast<int>((credits % hour) / rate),
+              seconds = static_cast<int>((credits % rate) * 60 / rate);
+    // Formatted here, the host's buffer holds it. Two digits each is what %02d makes of 0..99,
+    // the time left of nearly every caller, and costs the prompt far less than formatting.
     char text[40];
-    FormatTo(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(credits / hour), static_cast<int>((credits % hour) / rate),
-             static_cast<int>((credits % rate) * 60 / rate));
+    auto twoDigits = [](int v) { return v >= 0 && v <= 99; };
+    if (twoDigits(hours) && twoDigits(minutes) && twoDigits(seconds)) {
+        const int parts[] = {hours, minutes, seconds};
+        for (int i = 0; i < 3; i++) {
+            text[3 * i] = static_cast<char>('0' + parts[i] / 10);
+            text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+            text[3 * i + 2] = i < 2 ? ':' : '\0';
+        }
+    } else {
+        FormatTo(text, sizeof text, "%02d:%02d:%02d", hours, minutes, seconds);
+    }
     return spr("%s", text);
 }
