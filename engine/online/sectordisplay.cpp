@@ -2,8 +2,10 @@
 // deployed fighters, hazards and mines, the warps and the offer to avoid a mined sector.
 #include "engine/online/sectordisplay.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "engine/access.h"
 #include "engine/config.h"
@@ -44,27 +46,24 @@ int NextSlotAt(const int16_t (&table)[N], int from, uint16_t sector)
     return static_cast<int>(FirstAt(reinterpret_cast<const uint16_t *>(table), static_cast<unsigned>(from), N - 1, value));
 }
 
-// The title of a trader or an alien: evil (red) below 0 alignment, else good.
+// The title of a trader or an alien, with its colour: evil (red) below 0 alignment, else good.
+const char *TitleColour(int32_t alignment) { return alignment < 0 ? "\x1b[0;31m" : "\x1b[1;36m"; }
+const char *Title(int32_t alignment, int32_t experience)
+{
+    return alignment < 0 ? EvilRankTitle(experience) : GoodRankTitle(experience);
+}
 void ShowTitle(int32_t alignment, int32_t experience)
 {
-    if (alignment < 0)
-        TextOut.Printf("\x1b[0;31m%s ", EvilRankTitle(experience));
-    else
-        TextOut.Printf("\x1b[1;36m%s ", GoodRankTitle(experience));
+    TextOut.Printf("%s%s ", TitleColour(alignment), Title(alignment, experience));
 }
 
 void ShowSectorHeader(uint16_t sector, const SectorRecord &rec, int16_t snoop)
 {
-    TextOut.Printf("\r\x1b[1;32mSector  \x1b[1;33m: \x1b[1;36m%u \x1b[0;32min %s", unsigned{sector},
-                   RegionName(rec.Nebula));
-    if (snoop) {
-        TextOut.Printf("\x1b[1;30m (snoop)\r");
-    } else if (IsExplored(sector)) {
-        TextOut.Printf("\r");
-    } else {
-        TextOut.Printf("\x1b[1;30m (unexplored)\r");
-        SetExplored(sector);
-    }
+    const bool firstSight = !snoop && !IsExplored(sector);
+    TextOut.Printf("\r\x1b[1;32mSector  \x1b[1;33m: \x1b[1;36m%u \x1b[0;32min %s%s", unsigned{sector},
+                   RegionName(rec.Nebula),
+                   snoop ? "\x1b[1;30m (snoop)\r" : firstSight ? "\x1b[1;30m (unexplored)\r" : "\r");
+    if (firstSight) SetExplored(sector);
     if (rec.Beacon[0] != '\0') TextOut.Printf("\x1b[0;35mBeacon  \x1b[1;33m: \x1b[0;31m%.40s\r", rec.Beacon);
 
     if (rec.PortID != 0) {
@@ -222,14 +221,13 @@ void ShowSectorTraders(uint16_t sector, int16_t snoop)
         ShipRecord ship;
         LoadShip(static_cast<uint16_t>(n), &ship);
         AlertStop(AutopilotAlert3, snoop);
-        TextOut.Printf(first ? "\x1b[0;33mTraders \x1b[1;33m: \x1b[1;36m" : "          ");
+        const char *lead = first ? "\x1b[0;33mTraders \x1b[1;33m: \x1b[1;36m" : "          ";
         first = false;
-        ShowTitle(alignment, experience);
         char corp[48] = "";
         if (memberOf != 0)
             snprintf(corp, sizeof corp, " [\x1b[1;36m%u\x1b[0;34m]", unsigned(memberOf - CorpIdBase));
-        TextOut.Printf("%.29s\x1b[0;34m%s\x1b[1;33m,\x1b[0;32m w/ \x1b[1;33m%s\x1b[0;32m ftrs\x1b[1;33m,\r",
-                       name, corp, CommaLong(ship.Fighters));
+        TextOut.Printf("%s%s%s %.29s\x1b[0;34m%s\x1b[1;33m,\x1b[0;32m w/ \x1b[1;33m%s\x1b[0;32m ftrs\x1b[1;33m,\r", lead,
+                       TitleColour(alignment), Title(alignment, experience), name, corp, CommaLong(ship.Fighters));
         TextOut.Printf("           \x1b[0;32min \x1b[0;36m%.44s\x1b[0;32m \x1b[0;32m(%s %s)\r", ship.ShipName,
                        ShipMakerName(ship.SubType), ShipTypeAt(ship.ShipType).ShipClass);
     }
@@ -338,17 +336,36 @@ void DisplaySector(uint16_t sector, int16_t showWarps, int16_t snoop)
 
 void ShowSectorWarps(uint16_t sector, int16_t snoop)
 {
-    TextOut.Printf("\x1b[1;32mWarps to Sector(s) \x1b[1;33m: ");
+    // The line is put together here and goes out as one text: its pieces are fixed texts and
+    // sector numbers, written as %u writes them. Six warps of the widest form and the line's
+    // ends take well under its size.
+    char line[384];
+    char *at = line;
+    auto add = [&at](std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    auto addNumber = [&at](unsigned n) { at = std::to_chars(at, at + 10, n).ptr; };
+    add("\x1b[1;32mWarps to Sector(s) \x1b[1;33m: ");
     bool first = true;
     for (uint16_t w : SectorMap[sector <= MapSectors() ? sector : 0]) {
         if (w == 0) continue;
-        if (!first) TextOut.Printf("\x1b[0;32m - ");
+        if (!first) add("\x1b[0;32m - ");
         first = false;
-        if (!snoop && IsExplored(w))
-            TextOut.Printf("\x1b[1;36m%u", unsigned{w});
-        else
-            TextOut.Printf("\x1b[0;35m(\x1b[1;31m%u\x1b[0;35m)", unsigned{w});
+        if (!snoop && IsExplored(w)) {
+            add("\x1b[1;36m");
+            addNumber(w);
+        } else {
+            add("\x1b[0;35m(\x1b[1;31m");
+            addNumber(w);
+            add("\x1b[0;35m)");
+        }
     }
-    if (first) TextOut.Printf("%s\x1b[1;31m NONE!", BlockPair);
-    TextOut.Printf("\r");
+    if (first) {
+        add(BlockPair);
+        add("\x1b[1;31m NONE!");
+    }
+    add("\r");
+    *at = '\0';
+    TextOut.Printf("%s", line);
 }

@@ -1,15 +1,19 @@
 // display_test.cpp - the sector display: explored marks, the port, planets, the computer-run
 // ships and the Federation, traders and unmanned ships, fighters and mines, snoop mode, and a
-// Ferrengi slot without its record.
+// Ferrengi slot without its record; the colours of the header, a trader's line and the warps.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/access.h"
 #include "engine/btrieve.h"
 #include "engine/channel.h"
 #include "engine/config.h"
 #include "engine/postables.h"
+#include "engine/online/sectordisplay.h"
+#include "engine/ranks.h"
 #include "tests/move/movetest.h"
 
 namespace {
@@ -17,6 +21,20 @@ namespace {
 class Display : public testing::Test, public MoveTest {
 protected:
     static bool Avoided(int ch, int s) { return Player(ch).Avoided[(s - 1) / 8] & (1 << ((s - 1) % 8)); }
+    // Keys typed, then the bytes queued for the screen, colours and all (the clock runs on
+    // through a move delay as in Keys).
+    std::string Raw(int ch, const std::string &keys)
+    {
+        host().clear(ch);
+        host().keys(ch, keys);
+        for (int i = 0; i < 1000 && host().queuedStatuses(ch) > 0; i++) {
+            host().advanceMs(250);
+            host().run();
+        }
+        std::string raw = host().raw(ch);
+        host().clear(ch);
+        return raw;
+    }
 };
 
 TEST_F(Display, TheFirstSightOfASectorIsUnexploredAndMarksIt)
@@ -192,6 +210,40 @@ TEST_F(Display, AnAlienIsListedWithItsTitleAndShip)
     EXPECT_EQ(CountOf(screen, "Aliens  : "), 1) << screen;
     EXPECT_TRUE(Has(screen, "Zor Thaki, with 300 ftrs,"));
     EXPECT_TRUE(Has(screen, "in Whisper (Quarnel Ltd Scout Marauder)"));
+}
+
+TEST_F(Display, TheHeaderTradersAndWarpsKeepTheirColours)
+{
+    int b = Play("bob", 2, 31);
+    Player(b).Alignment = -5;
+    Player(b).MemberOfCorp = CorpIdBase + 7;
+    int a = Play("alice", 1, 30);
+    host().take(b);
+    struct Case {
+        const char *keys;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"D",
+         {"\x1b[1;30m (unexplored)\r",
+          "\x1b[1;32mWarps to Sector(s) \x1b[1;33m: \x1b[0;35m(\x1b[1;31m31\x1b[0;35m)\x1b[0;32m - "
+          "\x1b[0;35m(\x1b[1;31m34\x1b[0;35m)\r"}},
+        {"31\r",
+         {std::string("\x1b[0;33mTraders \x1b[1;33m: \x1b[1;36m\x1b[0;31m") + EvilRankTitle(0) +
+              " bob\x1b[0;34m [\x1b[1;36m7\x1b[0;34m]\x1b[1;33m,\x1b[0;32m w/ \x1b[1;33m100\x1b[0;32m ftrs\x1b[1;33m,\r",
+          "\x1b[1;32mWarps to Sector(s) \x1b[1;33m: \x1b[1;36m30\x1b[0;32m - \x1b[0;35m(\x1b[1;31m32\x1b[0;35m)\r"}},
+        {"D", {"31 \x1b[0;32min ", "\r\x1b[1;32mWarps to Sector(s) \x1b[1;33m: \x1b[1;36m30\x1b[0;32m - "}},
+    };
+    for (const Case &c : cases) {
+        std::string raw = Raw(a, c.keys);
+        for (const std::string &text : c.shown) EXPECT_TRUE(Has(raw, text)) << c.keys << ": " << raw;
+    }
+
+    int d = Play("dave", 4, 37);   // a sector without warps
+    std::string raw = Raw(d, "D");
+    EXPECT_TRUE(Has(raw, std::string("\x1b[1;32mWarps to Sector(s) \x1b[1;33m: ") + BlockPair + "\x1b[1;31m NONE!\r")) << raw;
+    raw = Raw(a, "X");   // snoop: every warp in brackets
+    EXPECT_TRUE(Has(raw, "\x1b[1;30m (snoop)\r")) << raw;
+    EXPECT_TRUE(Has(raw, "\x1b[1;33m: \x1b[0;35m(\x1b[1;31m30\x1b[0;35m)\x1b[0;32m - \x1b[0;35m(\x1b[1;31m32"));
 }
 
 }  // namespace
