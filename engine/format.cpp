@@ -97,6 +97,13 @@ void PutNumber(Sink &sink, const Spec &spec, bool negative, unsigned long long m
     if (pad && spec.left) sink.Fill(' ', pad);
 }
 
+// A signed number as PutNumber writes it.
+void PutSigned(Sink &sink, const Spec &spec, long long v, int conversion)
+{
+    unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    PutNumber(sink, spec, v < 0, magnitude, conversion);
+}
+
 // Digits at p as a field size; false when there are too many for a plain field.
 bool ReadField(const char *&p, unsigned *value)
 {
@@ -128,6 +135,22 @@ bool FormatPlain(Sink &sink, const char *fmt, va_list ap)
             const char *text = va_arg(ap, const char *);
             if (!text) return false;
             sink.Put(text, std::strlen(text));
+            ++p;
+            continue;
+        }
+        // Bare characters and numbers (the input's echo, sector numbers): no flags, width or
+        // length to read.
+        if (*p == 'c') {
+            const char c = static_cast<char>(va_arg(ap, int));
+            sink.Put(&c, 1);
+            ++p;
+            continue;
+        }
+        if (*p == 'd' || *p == 'u') {
+            if (*p == 'd')
+                PutSigned(sink, Spec{}, va_arg(ap, int), 'd');
+            else
+                PutNumber(sink, Spec{}, false, va_arg(ap, unsigned), 'u');
             ++p;
             continue;
         }
@@ -196,8 +219,7 @@ bool FormatPlain(Sink &sink, const char *fmt, va_list ap)
             case Length::LongLong: v = va_arg(ap, long long); break;
             default: v = va_arg(ap, std::make_signed_t<size_t>); break;
             }
-            unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-            PutNumber(sink, spec, v < 0, magnitude, conversion);
+            PutSigned(sink, spec, v, conversion);
             break;
         }
         case 'u':
