@@ -169,6 +169,9 @@ struct ChannelSet {
     void add(int ch) { bits[ch >> 6] |= 1ULL << (ch & 63); }
     void remove(int ch) { bits[ch >> 6] &= ~(1ULL << (ch & 63)); }
     bool has(int ch) const { return (bits[ch >> 6] >> (ch & 63)) & 1; }
+    void addAll(const ChannelSet &o) {
+        for (int w = 0; w < kWords; ++w) bits[w] |= o.bits[w];
+    }
     // The first member at or after `from`, or -1.
     int next(int from) const {
         for (int w = from >> 6; w < kWords; ++w) {

@@ -6,6 +6,9 @@
 //   zvhost keys    --dir DIR USERID [KEY | -KEY]...     (add or take keys; none: list them)
 //   zvhost deluser --dir DIR USERID
 //   zvhost kick    --dir DIR USERID                     (disconnect a caller who is on line)
+//
+// With ZVHOST_CHECK_LOOP=1 in its environment the event loop checks its own bookkeeping at every
+// hand-over to the socket writers and stops at the first fault (the tests' hosts run so).
 #include "host/server/core.h"
 #include "host/server/net.h"
 #include "host/server/store.h"

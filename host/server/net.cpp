@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -48,11 +49,17 @@ struct Conn {
     int64_t closeBy = 0;
     bool freeing = false;   // waits for the writer to let go (kNewsFree)
     bool held = false;      // its wire was kept back at the end of the last cycle
+    bool marked = false;    // the last hand-over asked the writer for news of room
 };
 
 int ep = -1;
 std::vector<Conn *> byChannel;
 std::vector<Conn *> closingConns;
+// The channels whose connection the next hand-over must look at, besides those with output
+// queued: a wire that took bytes or broke (the telnet side adds those), a wire held back, a
+// room mark to be taken back. Any other connection has nothing to hand and no want to change.
+ChannelSet flushDue;
+bool checkLoop = false; // ZVHOST_CHECK_LOOP: every hand-over first checks the set (the tests' hosts)
 
 // False when the kernel refused: the connection can no longer be watched and must go.
 bool setWantOut(Conn *c, bool want) {
@@ -148,6 +155,8 @@ void acceptAll(int lfd) {
         c->tc = telnetOpen(ch);
         c->tc->owner = c;
         c->tc->handed = &c->out.unsent;
+        c->tc->touched = &flushDue;
+        flushDue.add(ch); // the negotiation it opens with
         byChannel[ch] = c;
         connectChannel(ch, telnetSink(c->tc, onHostClose), peer);
     }
@@ -214,17 +223,35 @@ bool closeDone(Conn *c, int64_t t) {
     return true;
 }
 
+// A connection the hand-over would skip has nothing to hand and no want to change; the first
+// that has is named.
+void checkFlushDue(const ChannelSet &visit) {
+    for (size_t ch = 0; ch < byChannel.size(); ++ch) {
+        const Conn *c = byChannel[ch];
+        if (!c || visit.has(static_cast<int>(ch))) continue;
+        const Channel &chan = H.ch[ch];
+        if (c->tc->broken || !c->tc->wire.empty() || c->held || c->marked || (chan.connected && !chan.outq.empty()))
+            catastro("THE HAND-OVER WOULD SKIP CHANNEL %d", static_cast<int>(ch));
+    }
+}
+
 // The end of a cycle: every connection's new bytes go to the writer, except that a channel with
 // a status call due next cycle keeps them one cycle (never two in a row), so that a notice and
 // the prompt redrawn after it leave in one write. A queue held back for room asks for news when
-// room appears, a closing connection for news when it has drained.
+// room appears, a closing connection for news when it has drained. Only the connections in
+// flushDue or with output queued are looked at.
 void flushAll() {
     takeNews();
     anyHeld = false;
+    ChannelSet visit = flushDue;
+    visit.addAll(H.withOutput);
+    flushDue = ChannelSet{};
+    if (checkLoop) checkFlushDue(visit);
     std::vector<int> lost;
     {
         WriterBatch batch;
-        for (Conn *c : byChannel) {
+        for (int chan = visit.next(0); chan >= 0; chan = visit.next(chan + 1)) {
+            Conn *c = chan < static_cast<int>(byChannel.size()) ? byChannel[chan] : nullptr;
             if (!c) continue;
             if (c->tc->broken) {
                 lost.push_back(c->tc->ch);
@@ -239,7 +266,10 @@ void flushAll() {
                 batch.hand(&c->out, c->tc->wire);
             }
             size_t mark = c->tc->wire.size() < kWireCap ? kWireCap - c->tc->wire.size() : 0;
-            batch.want(&c->out, ch.connected && !ch.outq.empty() ? mark : 0, false);
+            if (!ch.connected || ch.outq.empty()) mark = 0;
+            batch.want(&c->out, mark, false);
+            c->marked = mark != 0;
+            if (c->held || c->marked) flushDue.add(chan);
         }
         for (Conn *c : closingConns) {
             if (c->freeing) continue;
@@ -428,6 +458,8 @@ int netServe(int listenFd) {
     }
     byChannel.assign(H.nch, nullptr);
     H.flushWires = flushForFatal;
+    const char *check = std::getenv("ZVHOST_CHECK_LOOP");
+    checkLoop = check && *check && std::strcmp(check, "0") != 0;
 
     bool stop = false;
     CycleResult r = CycleResult::Busy;

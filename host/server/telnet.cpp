@@ -36,8 +36,14 @@ void toChannel(TelnetConn *tc, const char *data, size_t n) {
     flush();
 }
 
+// The owner looks at this conversation's wire at its next hand-over.
+void touch(TelnetConn *tc) {
+    if (tc->touched && tc->ch >= 0) tc->touched->add(tc->ch);
+}
+
 // Bytes for the socket, already in the protocol's form.
 void toWire(TelnetConn *tc, const char *data, size_t n) {
+    touch(tc);
     if (telnetUnsent(tc) + n > kMaxUnsent) tc->broken = true; // a peer that never reads
     else tc->wire.append(data, n);
 }
@@ -85,6 +91,7 @@ void onEvent(telnet_t *t, telnet_event_t *ev, void *user) {
         static_assert(sizeof(code) == sizeof(ev->error.errcode));
         std::memcpy(&code, &ev->error.errcode, sizeof code);
         if (code == static_cast<int>(TELNET_EPROTOCOL) || code == static_cast<int>(TELNET_ENOMEM)) {
+            touch(tc);
             tc->broken = true;
             if (tc->error.empty()) tc->error = ev->error.msg ? std::string(ev->error.msg).substr(0, 200) : "unknown";
         }

@@ -23,6 +23,7 @@ struct TelnetConn {
     bool broken = false;     // a fatal protocol error or a peer that never reads
     std::string error;       // the protocol error's own message
     void *owner = nullptr;   // the network side's or the harness's own record
+    ChannelSet *touched = nullptr; // the owner's: channels whose wire took bytes or broke (null: none kept)
 };
 
 // Bytes for the peer not yet on the socket: the wire and what the writer holds.

@@ -31,6 +31,7 @@ bool GameHost::Start(const std::string &dir, int channels, const std::string &mo
         dup2(out[1], 1);
         close(out[0]);
         std::string n = std::to_string(channels);
+        setenv("ZVHOST_CHECK_LOOP", "1", 1); // the loop checks its own bookkeeping at every hand-over
         execl(ZV_HOST_BIN, ZV_HOST_BIN, "--dir", dir.c_str(), "--listen", "127.0.0.1:0", "--module", module.c_str(),
               "--channels", n.c_str(), "--pwhash", "min", "--per-address", "0", "--signups-per-hour", "0",
               static_cast<char *>(nullptr));
