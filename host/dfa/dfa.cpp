@@ -26,6 +26,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,11 +42,24 @@ constexpr int kFormatVersion = 1;
 // Positioning statements of one key; prepared at first use.
 enum KeyOp { OpEq, OpGe, OpGt, OpLt, OpLe, OpFirst, OpLast, OpNextSame, OpPrevSame, OpCount };
 
+// A record found by a get-equal on a unique number key, as the file holds it.
+struct Found {
+    sqlite3_int64 id;
+    std::vector<unsigned char> rec;
+};
+
 struct Key {
     dfakey def;
     std::string column;                 // key<N>
     sqlite3_stmt *stmt[2][OpCount] = {};   // [0] key only, [1] with the record
+    // The records get-equal found by a unique number key, by value. Every write to the file (or
+    // to a second opening of it) empties them: this program holds the file's lock, so nothing
+    // else changes it meanwhile. At most kMostFound, then emptied and filled again.
+    std::unordered_map<sqlite3_int64, Found> found;
 };
+constexpr size_t kMostFound = 4096;
+
+bool RemembersFound(const Key &k) { return !(k.def.flags & DFAK_DUPS) && k.def.type != DFAK_ZSTR; }
 
 // A key value as the index holds it: a number, or the bytes of a string up to its terminator.
 struct KeyValue {
@@ -209,12 +223,21 @@ void ReadEnd(File &f) {
     if (sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail(f, "COMMIT");
 }
 
+void ForgetFound(File &f) {
+    for (Key &k : f.keys) k.found.clear();
+}
+
 // Before a write on f: the read transactions on its file end, f's own and those of the same file
-// opened a second time, so that the write commits on its own and every later read sees it.
+// opened a second time, so that the write commits on its own and every later read sees it; what
+// get-equal found in it is forgotten.
 void EndReadsBeforeWrite(File &f) {
     ReadEnd(f);
+    ForgetFound(f);
     for (File *o : gOpen)
-        if (o != &f && o->lockId == f.lockId) ReadEnd(*o);
+        if (o != &f && o->lockId == f.lockId) {
+            ReadEnd(*o);
+            ForgetFound(*o);
+        }
 }
 
 sqlite3_stmt *KeyStatement(File &f, Key &k, KeyOp op, bool withData) {
@@ -376,7 +399,27 @@ bool Position(File &f, int keyno, int op, const void *keybuf, void *rec) {
     default: catastro("DFA: OPERATION %d IS NOT SUPPORTED (%s)", op, f.name.c_str());
     }
     KeyValue want;
-    if (kop != OpFirst && kop != OpLast) {
+    if (kop == OpEq && RemembersFound(k)) {
+        if (!keybuf) return false;
+        want = ValueAt(k.def, static_cast<const unsigned char *>(keybuf));
+        auto it = k.found.find(want.num);
+        if (it != k.found.end()) {
+            id = it->second.id;
+            val = want;
+            found = true;
+            if (rec) {
+                std::memcpy(rec, it->second.rec.data(), f.reclen);
+                f.lastLen = f.reclen;
+            }
+        } else {
+            found = Seek(f, k, kop, &want, 0, &id, &val, rec);
+            if (found && rec) {
+                if (k.found.size() >= kMostFound) k.found.clear();
+                const auto *bytes = static_cast<const unsigned char *>(rec);
+                k.found.emplace(want.num, Found{id, std::vector<unsigned char>(bytes, bytes + f.reclen)});
+            }
+        }
+    } else if (kop != OpFirst && kop != OpLast) {
         if (!keybuf) return false;
         want = ValueAt(k.def, static_cast<const unsigned char *>(keybuf));
         found = Seek(f, k, kop, &want, 0, &id, &val, rec);

@@ -107,6 +107,63 @@ TEST_F(DfaKeys, GetOperationsFindByValue) {
     EXPECT_EQ(dfaLastLen(), sizeof(FixRec));
 }
 
+// A get-equal by the unique number key asked again finds the record as the file holds it after
+// every kind of write, and the position it sets is the record's own.
+TEST_F(DfaKeys, AGetEqualAskedAgainSeesEveryWriteInBetween) {
+    Add(Fix(1, "ann", 1));
+    int32_t two = Add(Fix(2, "bob", 2));
+    Add(Fix(3, "cy", 3));
+    FixRec r{};
+    uint16_t n = 2;
+    auto get = [&](uint16_t want) {
+        n = want;
+        r = FixRec{};
+        return dfaAcqLock(&r, &n, 0, DFA_GETEQ, 0);
+    };
+    ASSERT_EQ(get(2), 1);
+    ASSERT_EQ(get(2), 1);
+    EXPECT_EQ(r.small, 2);
+    EXPECT_EQ(dfaAbs(), two);
+    EXPECT_EQ(dfaLastLen(), sizeof(FixRec));
+    // The position of the get asked again walks on and is updated in place.
+    EXPECT_EQ(Walk(DFA_QRYNXT), V({3}));
+    ASSERT_EQ(get(2), 1);
+    r.small = 20;
+    ASSERT_EQ(dfaUpdate(&r), 1);
+    ASSERT_EQ(get(2), 1);
+    EXPECT_EQ(r.small, 20);
+    // A change of the key itself: the old number is gone, the new one found.
+    r.num = 7;
+    ASSERT_EQ(dfaUpdate(&r), 1);
+    EXPECT_EQ(get(2), 0);
+    ASSERT_EQ(get(7), 1);
+    EXPECT_EQ(dfaAbs(), two);
+    // A delete, then a new record with the number.
+    ASSERT_EQ(dfaDelete(), 1);
+    EXPECT_EQ(get(7), 0);
+    Add(Fix(7, "dee", 70));
+    ASSERT_EQ(get(7), 1);
+    EXPECT_EQ(r.small, 70);
+    // A key-only query finds it too and leaves the buffer alone.
+    r.small = -1;
+    EXPECT_EQ(dfaQuery(&n, 0, DFA_GETEQ + 50), 1);
+    EXPECT_EQ(r.small, -1);
+}
+
+// More numbers asked for than are kept at once: each is still found as it stands.
+TEST_F(DfaKeys, ManyGetEqualsStayRight) {
+    dfaBatch(1);
+    for (uint16_t n = 1; n <= 5000; ++n) Add(Fix(n, "x", static_cast<int16_t>(n % 1000)));
+    dfaBatch(0);
+    FixRec r{};
+    for (int round = 0; round < 2; ++round)
+        for (uint16_t n = 1; n <= 5000; n += 7) {
+            ASSERT_EQ(dfaAcqLock(&r, &n, 0, DFA_GETEQ, 0), 1) << n;
+            ASSERT_EQ(r.num, n);
+            ASSERT_EQ(r.small, n % 1000);
+        }
+}
+
 TEST_F(DfaKeys, StringKeysIgnoreCaseWhereMarkedAndCompareBounded) {
     Add(Fix(1, "Kirk"));
     Add(Fix(2, "ABCDEFGHIJ"));          // fills all 10 bytes, no terminator
