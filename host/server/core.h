@@ -316,7 +316,7 @@ void armTimedWake(int ch);              // the channel's wakeAtUs is set: it is 
 void takeDueWakes(int64_t t);           // channels whose timed wait ends by t are visited
 int64_t nextTimedWakeUs();              // the earliest live timed wait, INT64_MAX when none
 int wakeRoomWaiters();                  // wakes the waits for output room that have it; returns how many
-bool inModule(const Channel &c);
+inline bool inModule(const Channel &c) { return c.phase == Phase::Module; }
 void fillInput(const std::string &line);
 
 // ---- sessions (session.cpp) ----

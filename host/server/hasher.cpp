@@ -254,6 +254,7 @@ void hashSubmit(HashJob job) {
 }
 
 int hashAnswers() {
+    if (outstanding == 0) return 0; // no job out, so no answer waits (and no queue is made for none)
     std::deque<HashJob> ready;
     if (workers.empty()) {
         int64_t t = monoUs();

@@ -218,28 +218,38 @@ extern "C" int btucli(int chan) {
     return 0;
 }
 
+namespace {
+
 // Into character mode, lines typed ahead become raw bytes again; back into line mode, raw bytes
 // are assembled as if typed now.
-extern "C" int btutrg(int chan, int n) {
-    if (!validChannel(chan)) return -1;
+void switchInputMode(int chan, bool toCharacters) {
     Channel &c = H.ch[chan];
-    if (n < 0) n = 0;
-    int old = c.trigger;
-    c.trigger = n;
-    if (old == 0 && n > 0) {
+    if (toCharacters) {
         std::string back;
         for (const std::string &l : c.lines) back += l + "\r";
         back += c.partial;
         c.lines.clear();
         c.partial.clear();
         c.raw = back + c.raw;
-        ++H.effects;
-    } else if (old > 0 && n == 0) {
+    } else {
         std::string pending;
         pending.swap(c.raw);
         for (char b : pending) assemble(chan, static_cast<unsigned char>(b));
-        ++H.effects;
     }
+    ++H.effects;
+}
+
+} // namespace
+
+// The mode changes only between 0 (lines) and a trigger count (characters); a new count in
+// character mode is just kept.
+extern "C" int btutrg(int chan, int n) {
+    if (!validChannel(chan)) return -1;
+    Channel &c = H.ch[chan];
+    if (n < 0) n = 0;
+    bool wasCharacters = c.trigger > 0;
+    c.trigger = n;
+    if (wasCharacters != (n > 0)) switchInputMode(chan, n > 0);
     return 0;
 }
 

@@ -33,8 +33,6 @@ void endCall() {
     if (H.callDepth == 0) curusr(-1);
 }
 
-bool inModule(const Channel &c) { return c.phase == Phase::Module; }
-
 // The line as the module gets it: whole in input, split into words, the scan at its start.
 void fillInput(const std::string &line) {
     size_t n = line.size() < INPSIZ - 1 ? line.size() : INPSIZ - 1;
