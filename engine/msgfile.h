@@ -40,6 +40,9 @@ public:
     void VPrintf(const char *fmt, va_list ap) __attribute__((format(printf, 2, 0)));
     void PrintfMlt(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
     void PutChar(char c);
+    // A text as it stands, placed, cut and sent as Printf("%s", text) does it, without the
+    // formatting (the module's own: its prompt and sector display use it).
+    void Puts(const char *text);
 
     int32_t NumOpt(int optno, int32_t lo, int32_t hi);
     int32_t LngOpt(int optno, int32_t lo, int32_t hi);

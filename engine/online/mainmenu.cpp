@@ -123,7 +123,7 @@ int16_t MainMenu() {
     if (!OptionFile.HasMKey(PlayKeyOption)) return 0;
     CheckShip();
     SetAtPrompt(1);
-    TextOut.Printf("\r");
+    TextOut.Puts("\r");
     InPhotonWave(1);
     TextOut.Printf("\x1b[0;35mCommand [\x1b[1;33mTL\x1b[0;33m=\x1b[1;33m%s\x1b[0;35m]\x1b[1;37m:\x1b[0;35m[\x1b[1;36m%u\x1b[0;35m] "
                    "(\x1b[1;33m?=Help\x1b[0;35m)? : ",

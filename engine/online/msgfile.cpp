@@ -3,6 +3,8 @@
 // readers are the shared core's, engine/msgfile.cpp).
 #include "engine/msgfile.h"
 
+#include <cstring>
+
 #include "engine/format.h"
 #include "engine/output.h"
 #include "host/hostapi.h"
@@ -55,6 +57,25 @@ void MessageFile::PrfMlt(int msgno, ...)
 void MessageFile::VPrintf(const char *fmt, va_list ap)
 {
     AppendFormatted(fmt, ap, true);
+    if (prfptr - prfbuf > PrintfFlushBytes && IsChannel(usrnum))
+        outprf(usrnum);
+}
+
+void MessageFile::Puts(const char *text)
+{
+    // AppendFormatted and VPrintf of a bare %s: a text that does not fit first sends what waits,
+    // then as much of it as fits is placed, and more than PrintfFlushBytes waiting are sent.
+    const size_t n = std::strlen(text);
+    long room = OutputRoom();
+    if (n > static_cast<size_t>(room) && prfptr > prfbuf && IsChannel(usrnum)) {
+        *prfptr = '\0';
+        outprf(usrnum);
+        room = OutputRoom();
+    }
+    const size_t take = n < static_cast<size_t>(room) ? n : static_cast<size_t>(room);
+    std::memcpy(prfptr, text, take);
+    prfptr += take;
+    *prfptr = '\0';
     if (prfptr - prfbuf > PrintfFlushBytes && IsChannel(usrnum))
         outprf(usrnum);
 }

@@ -367,5 +367,5 @@ void ShowSectorWarps(uint16_t sector, int16_t snoop)
     }
     add("\r");
     *at = '\0';
-    TextOut.Printf("%s", line);
+    TextOut.Puts(line);
 }

@@ -1,4 +1,4 @@
-// output_test.cpp - printf-style and numbered output, the 4096-byte flush, the abort key, yields.
+// output_test.cpp - printf-style, plain and numbered output, the 4096-byte flush, the abort key, yields.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -86,6 +86,45 @@ TEST_F(Output, PrintfWithNoChannelCurrentNeverSends)
     EXPECT_EQ(prfptr - prfbuf, 5000);
     EXPECT_EQ(h.droppedOutprf(), 0u);
     clrprf();
+}
+
+// A plain text placed by Puts leaves the buffer and the screen as Printf("%s") leaves them: beside
+// what waits, after sending what waits when it does not fit, cut at the buffer's end, sent once
+// more than 4096 bytes wait, and never sent with no channel current.
+TEST_F(Output, PutsPlacesAndSendsAsPrintfOfTheText)
+{
+    struct Case {
+        int waiting, bytes;
+    } cases[] = {{0, 0},     {0, 1},     {100, 3},     {4090, 6},     {4090, 7},    {15000, 2000},
+                 {16000, 374}, {16000, 375}, {PRFBUF_SIZE - 1, 1}, {1, PRFBUF_SIZE - 1}, {15000, 20000}, {0, 20000}};
+    const int before = usrnum;
+    for (bool channel : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::to_string(channel) + ": " + std::to_string(c.waiting) + "+" + std::to_string(c.bytes));
+            const std::string waiting(static_cast<size_t>(c.waiting), 'w'), text(static_cast<size_t>(c.bytes), 'x');
+            std::string left[2], shown[2];
+            for (int way = 0; way < 2; way++) {
+                usrnum = channel ? ch : -1;
+                clrprf();
+                AppendOutput(waiting.c_str());
+                if (way == 0)
+                    TextOut.Printf("%s", text.c_str());
+                else
+                    TextOut.Puts(text.c_str());
+                left[way] = std::string(prfbuf, static_cast<size_t>(prfptr - prfbuf));
+                EXPECT_EQ(*prfptr, '\0');
+                clrprf();
+                usrnum = before;
+                shown[way] = h.raw(ch);
+                h.clear(ch);
+            }
+            // Sizes first: the texts run to thousands of bytes.
+            EXPECT_EQ(left[1].size(), left[0].size());
+            EXPECT_TRUE(left[1] == left[0]);
+            EXPECT_EQ(shown[1].size(), shown[0].size());
+            EXPECT_TRUE(shown[1] == shown[0]);
+        }
+    }
 }
 
 TEST_F(Output, CheckAbortWithManyKeysTypedAheadDiscardsThemAndGoesOn)
