@@ -1,29 +1,36 @@
-// postables_search.cpp - searches of the position tables for what stands in a sector, eight
-// entries to a comparison, finding what a pass one entry at a time would find.
+// postables_search.cpp - searches of the position tables for what stands in a sector, sixteen
+// entries to a comparison, finding what a pass one entry at a time would find. Each search is
+// built twice, for processors with AVX2 and for the rest; the loader picks one at start.
 #include <cstddef>
 #include <cstring>
 
 #include "engine/postables.h"
 
+// The helpers below pass 32-byte vectors by value; they are inlined within this file, so the
+// calling convention the compiler warns of is never used.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
-// Eight table entries side by side, and the lanes where a comparison held (all ones) or not.
-using Lanes = uint16_t __attribute__((vector_size(16)));
-using Hits = int16_t __attribute__((vector_size(16)));
-constexpr unsigned LaneCount = 8;
+// Sixteen table entries side by side, and the lanes where a comparison held (all ones) or not.
+using Lanes = uint16_t __attribute__((vector_size(32)));
+using Hits = int16_t __attribute__((vector_size(32)));
+constexpr unsigned LaneCount = 16;
 
-Lanes Load(const void *at)
+#define ZV_BOTH_WAYS __attribute__((target_clones("avx2", "default")))
+
+inline Lanes Load(const void *at)
 {
     Lanes v;
     std::memcpy(&v, at, sizeof v);
     return v;
 }
 
-bool Any(Hits h)
+inline bool Any(Hits h)
 {
-    uint64_t halves[2];
-    std::memcpy(halves, &h, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
+    uint64_t quarters[4];
+    std::memcpy(quarters, &h, sizeof quarters);
+    return (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
 }
 
 // Lane counts stay below the 16-bit limit: at most this many additions before they are summed.
@@ -34,17 +41,20 @@ unsigned GroupsIn(unsigned n, unsigned last, unsigned size) { return n <= last ?
 
 }  // namespace
 
-unsigned FirstAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value)
+ZV_BOTH_WAYS unsigned FirstAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value)
 {
     unsigned n = from;
     for (unsigned groups = GroupsIn(n, last, 2 * LaneCount); groups > 0; --groups, n += 2 * LaneCount)
         if (Any((Load(table + n) == value) | (Load(table + n + LaneCount) == value))) break;
+    // The half that holds the hit, or what is left, sixteen at a time; then one at a time.
+    for (unsigned groups = GroupsIn(n, last, LaneCount); groups > 0; --groups, n += LaneCount)
+        if (Any(Load(table + n) == value)) break;
     for (; n <= last; ++n)
         if (table[n] == value) return n;
     return last + 1;
 }
 
-unsigned CountAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value)
+ZV_BOTH_WAYS unsigned CountAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value)
 {
     unsigned count = 0, n = from;
     for (unsigned groups = GroupsIn(n, last, LaneCount); groups > 0;) {
@@ -60,11 +70,13 @@ unsigned CountAt(const uint16_t *table, unsigned from, unsigned last, uint16_t v
     return count;
 }
 
-unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector)
+ZV_BOTH_WAYS unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector)
 {
-    // Eight entries are 24 words, three loads; a ship's sector is every third word from the first.
+    // Sixteen entries are 48 words, three loads; a ship's sector is every third word from the first.
     static_assert(sizeof(ShipInfoEntry) == 3 * sizeof(uint16_t) && offsetof(ShipInfoEntry, ShipLocation) == 0);
-    const Hits first = {-1, 0, 0, -1, 0, 0, -1, 0}, second = {0, -1, 0, 0, -1, 0, 0, -1}, third = {0, 0, -1, 0, 0, -1, 0, 0};
+    const Hits first = {-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1},
+               second = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0},
+               third = {0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0};
     unsigned n = from;
     for (unsigned groups = GroupsIn(n, last, LaneCount); groups > 0; --groups, n += LaneCount) {
         const char *at = reinterpret_cast<const char *>(ShipInfo + n);
