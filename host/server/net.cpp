@@ -263,11 +263,11 @@ void flushAll() {
                 anyHeld = true;
             } else {
                 c->held = false;
-                batch.hand(&c->out, c->tc->wire);
+                if (!c->tc->wire.empty()) batch.hand(&c->out, c->tc->wire);
             }
             size_t mark = c->tc->wire.size() < kWireCap ? kWireCap - c->tc->wire.size() : 0;
             if (!ch.connected || ch.outq.empty()) mark = 0;
-            batch.want(&c->out, mark, false);
+            if (mark || c->marked) batch.want(&c->out, mark, false); // else there is none to take back
             c->marked = mark != 0;
             if (c->held || c->marked) flushDue.add(chan);
         }
