@@ -6,10 +6,6 @@
 
 #include "engine/postables.h"
 
-// The helpers below pass 32-byte vectors by value; they are inlined within this file, so the
-// calling convention the compiler warns of is never used.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace {
 
 // Sixteen table entries side by side, and the lanes where a comparison held (all ones) or not.
@@ -19,14 +15,11 @@ constexpr unsigned LaneCount = 16;
 
 #define ZV_BOTH_WAYS __attribute__((target_clones("avx2", "default")))
 
-inline Lanes Load(const void *at)
-{
-    Lanes v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
+// Vectors go to and from the helpers by reference: a vector passed by value would be passed one
+// way by the AVX2 build and another by the rest.
+inline void Load(Lanes &v, const void *at) { std::memcpy(&v, at, sizeof v); }
 
-inline bool Any(Hits h)
+inline bool Any(const Hits &h)
 {
     uint64_t quarters[4];
     std::memcpy(quarters, &h, sizeof quarters);
@@ -45,10 +38,18 @@ ZV_BOTH_WAYS unsigned FirstAt(const uint16_t *table, unsigned from, unsigned las
 {
     unsigned n = from;
     for (unsigned groups = GroupsIn(n, last, 2 * LaneCount); groups > 0; --groups, n += 2 * LaneCount)
-        if (Any((Load(table + n) == value) | (Load(table + n + LaneCount) == value))) break;
+    {
+        Lanes a, b;
+        Load(a, table + n);
+        Load(b, table + n + LaneCount);
+        if (Any((a == value) | (b == value))) break;
+    }
     // The half that holds the hit, or what is left, sixteen at a time; then one at a time.
-    for (unsigned groups = GroupsIn(n, last, LaneCount); groups > 0; --groups, n += LaneCount)
-        if (Any(Load(table + n) == value)) break;
+    for (unsigned groups = GroupsIn(n, last, LaneCount); groups > 0; --groups, n += LaneCount) {
+        Lanes a;
+        Load(a, table + n);
+        if (Any(a == value)) break;
+    }
     for (; n <= last; ++n)
         if (table[n] == value) return n;
     return last + 1;
@@ -61,8 +62,11 @@ ZV_BOTH_WAYS unsigned CountAt(const uint16_t *table, unsigned from, unsigned las
         unsigned now = groups < ChunksPerSum ? groups : ChunksPerSum;
         groups -= now;
         Hits lanes = {};
-        for (const uint16_t *at = table + n, *end = at + now * LaneCount; at != end; at += LaneCount)
-            lanes -= (Load(at) == value);   // a hit is -1
+        for (const uint16_t *at = table + n, *end = at + now * LaneCount; at != end; at += LaneCount) {
+            Lanes a;
+            Load(a, at);
+            lanes -= (a == value);   // a hit is -1
+        }
         n += now * LaneCount;
         for (unsigned k = 0; k < LaneCount; ++k) count += static_cast<unsigned>(lanes[k]);
     }
@@ -80,8 +84,11 @@ ZV_BOTH_WAYS unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector)
     unsigned n = from;
     for (unsigned groups = GroupsIn(n, last, LaneCount); groups > 0; --groups, n += LaneCount) {
         const char *at = reinterpret_cast<const char *>(ShipInfo + n);
-        Hits hit = ((Load(at) == sector) & first) | ((Load(at + sizeof(Lanes)) == sector) & second) |
-                   ((Load(at + 2 * sizeof(Lanes)) == sector) & third);
+        Lanes a, b, c;
+        Load(a, at);
+        Load(b, at + sizeof(Lanes));
+        Load(c, at + 2 * sizeof(Lanes));
+        Hits hit = ((a == sector) & first) | ((b == sector) & second) | ((c == sector) & third);
         if (Any(hit)) break;
     }
     for (; n <= last; ++n)
