@@ -92,7 +92,7 @@ struct File {
     unsigned reclen = 0;
     std::vector<Key> keys;
     sqlite3_stmt *insert = nullptr, *oldKeys = nullptr, *remove = nullptr, *byId = nullptr, *count = nullptr,
-                 *all = nullptr;
+                 *all = nullptr, *begin = nullptr, *commit = nullptr;
     std::map<unsigned, sqlite3_stmt *> updates;   // by the set of key columns an update changes
     std::pair<dev_t, ino_t> lockId{};
     // The position: a key, and a place in its order (key value, then id). After a delete the place
@@ -205,9 +205,18 @@ sqlite3_stmt *Prepare(const File &f, const std::string &sql) {
 
 // The read transaction of dfaReadTogether: opened by the first read, ended
 // before any write (so that the write commits on its own) and when the stretch ends.
+// A statement without rows (BEGIN, COMMIT) run once more; what names it in the fatal text.
+void RunOnce(File &f, sqlite3_stmt *st, const char *what) {
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        sqlite3_reset(st);
+        Fail(f, what);
+    }
+    sqlite3_reset(st);
+}
+
 void ReadBegin(File &f) {
     if (!(f.reading || gSpan) || f.readOpen || f.batch) return;
-    if (sqlite3_exec(f.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) Fail(f, "BEGIN");
+    RunOnce(f, f.begin, "BEGIN");
     f.readOpen = true;
 }
 
@@ -220,7 +229,7 @@ void ReadEnd(File &f) {
     EndWalk(f);
     if (!f.readOpen) return;
     f.readOpen = false;
-    if (sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail(f, "COMMIT");
+    RunOnce(f, f.commit, "COMMIT");
 }
 
 void ForgetFound(File &f) {
@@ -570,6 +579,8 @@ extern "C" struct dfablk *dfaOpen(const char *name, unsigned reclen, const char 
     f->byId = Prepare(*f, "SELECT data FROM records WHERE id = ?1");
     f->count = Prepare(*f, "SELECT count(*) FROM records");
     f->all = Prepare(*f, "SELECT id, data FROM records ORDER BY id");
+    f->begin = Prepare(*f, "BEGIN");
+    f->commit = Prepare(*f, "COMMIT");
 
     auto *blk = new dfablk;
     blk->data = static_cast<char *>(std::calloc(1, reclen));
@@ -589,8 +600,9 @@ extern "C" void dfaClose(struct dfablk *blk) {
         for (auto &row : k.stmt)
             for (sqlite3_stmt *st : row) sqlite3_finalize(st);
     for (auto &u : f->updates) sqlite3_finalize(u.second);
-    for (sqlite3_stmt *st : {f->insert, f->oldKeys, f->remove, f->byId, f->count, f->all}) sqlite3_finalize(st);
-    if (f->batch && !Exec(f->db, "COMMIT", nullptr)) Fail(*f, "COMMIT");
+    if (f->batch) RunOnce(*f, f->commit, "COMMIT");
+    for (sqlite3_stmt *st : {f->insert, f->oldKeys, f->remove, f->byId, f->count, f->all, f->begin, f->commit})
+        sqlite3_finalize(st);
     sqlite3_close(f->db);
     ReleaseLock(f->lockId);   // after SQLite has let go of the file
     delete f;
@@ -787,7 +799,7 @@ extern "C" void dfaBatch(int on) {
     File &f = Current();
     if ((on != 0) == f.batch) return;
     ReadEnd(f);
-    if (!Exec(f.db, on ? "BEGIN" : "COMMIT", nullptr)) Fail(f, on ? "BEGIN" : "COMMIT");
+    RunOnce(f, on ? f.begin : f.commit, on ? "BEGIN" : "COMMIT");
     f.batch = on != 0;
 }
 
