@@ -14,6 +14,23 @@ namespace {
 // Text handed to the host's multi-user output is formatted here first.
 char MltBuffer[4096];
 
+// A text of n bytes that does not fit in the room left first sends what waits to the current
+// channel (when there is a channel and something waits); true when it did.
+bool SendToFit(long n)
+{
+    if (n <= OutputRoom() || prfptr == prfbuf || !IsChannel(usrnum)) return false;
+    *prfptr = '\0';
+    outprf(usrnum);
+    return true;
+}
+
+// More than PrintfFlushBytes waiting go to the current channel.
+void SendWhenLong()
+{
+    if (prfptr - prfbuf > PrintfFlushBytes && IsChannel(usrnum))
+        outprf(usrnum);
+}
+
 // Format at prfptr into the room that is left, cutting the text when it does not fit. With
 // mayFlush, a text that does not fit first sends what waits to the current channel.
 void AppendFormatted(const char *fmt, va_list ap, bool mayFlush)
@@ -22,9 +39,7 @@ void AppendFormatted(const char *fmt, va_list ap, bool mayFlush)
     va_copy(again, ap);
     long room = OutputRoom();
     int n = FormatBounded(prfptr, static_cast<size_t>(room) + 1, fmt, ap);
-    if (n > room && mayFlush && prfptr > prfbuf && IsChannel(usrnum)) {
-        *prfptr = '\0';
-        outprf(usrnum);
+    if (mayFlush && SendToFit(n)) {
         room = OutputRoom();
         n = FormatBounded(prfptr, static_cast<size_t>(room) + 1, fmt, again);
     }
@@ -57,27 +72,20 @@ void MessageFile::PrfMlt(int msgno, ...)
 void MessageFile::VPrintf(const char *fmt, va_list ap)
 {
     AppendFormatted(fmt, ap, true);
-    if (prfptr - prfbuf > PrintfFlushBytes && IsChannel(usrnum))
-        outprf(usrnum);
+    SendWhenLong();
 }
 
 void MessageFile::Puts(const char *text)
 {
-    // AppendFormatted and VPrintf of a bare %s: a text that does not fit first sends what waits,
-    // then as much of it as fits is placed, and more than PrintfFlushBytes waiting are sent.
+    // As VPrintf of a bare %s places, cuts and sends it.
     const size_t n = std::strlen(text);
-    long room = OutputRoom();
-    if (n > static_cast<size_t>(room) && prfptr > prfbuf && IsChannel(usrnum)) {
-        *prfptr = '\0';
-        outprf(usrnum);
-        room = OutputRoom();
-    }
+    SendToFit(static_cast<long>(n));
+    const long room = OutputRoom();
     const size_t take = n < static_cast<size_t>(room) ? n : static_cast<size_t>(room);
     std::memcpy(prfptr, text, take);
     prfptr += take;
     *prfptr = '\0';
-    if (prfptr - prfbuf > PrintfFlushBytes && IsChannel(usrnum))
-        outprf(usrnum);
+    SendWhenLong();
 }
 
 void MessageFile::PrintfMlt(const char *fmt, ...)

@@ -323,6 +323,28 @@ bool Seek(File &f, Key &k, KeyOp op, const KeyValue *val, sqlite3_int64 id, sqli
     return found;
 }
 
+// Seek's get-equal on a key that remembers what it found: a value asked for before is answered
+// from the record it found then.
+bool SeekRemembered(File &f, Key &k, const KeyValue &want, sqlite3_int64 *foundId, KeyValue *foundVal, void *rec) {
+    auto it = k.found.find(want.num);
+    if (it != k.found.end()) {
+        *foundId = it->second.id;
+        *foundVal = want;
+        if (rec) {
+            std::memcpy(rec, it->second.rec.data(), f.reclen);
+            f.lastLen = f.reclen;
+        }
+        return true;
+    }
+    if (!Seek(f, k, OpEq, &want, 0, foundId, foundVal, rec)) return false;
+    if (rec) {
+        if (k.found.size() >= kMostFound) k.found.clear();
+        const auto *bytes = static_cast<const unsigned char *>(rec);
+        k.found.emplace(want.num, Found{*foundId, std::vector<unsigned char>(bytes, bytes + f.reclen)});
+    }
+    return true;
+}
+
 // Next or previous in the key of the position: first the later (or earlier) duplicates of its
 // value, where the key allows duplicates, then the values beyond. Inside a read transaction the
 // statement that found the record is kept, and a move on from that very record steps it again.
@@ -408,30 +430,11 @@ bool Position(File &f, int keyno, int op, const void *keybuf, void *rec) {
     default: catastro("DFA: OPERATION %d IS NOT SUPPORTED (%s)", op, f.name.c_str());
     }
     KeyValue want;
-    if (kop == OpEq && RemembersFound(k)) {
+    if (kop != OpFirst && kop != OpLast) {
         if (!keybuf) return false;
         want = ValueAt(k.def, static_cast<const unsigned char *>(keybuf));
-        auto it = k.found.find(want.num);
-        if (it != k.found.end()) {
-            id = it->second.id;
-            val = want;
-            found = true;
-            if (rec) {
-                std::memcpy(rec, it->second.rec.data(), f.reclen);
-                f.lastLen = f.reclen;
-            }
-        } else {
-            found = Seek(f, k, kop, &want, 0, &id, &val, rec);
-            if (found && rec) {
-                if (k.found.size() >= kMostFound) k.found.clear();
-                const auto *bytes = static_cast<const unsigned char *>(rec);
-                k.found.emplace(want.num, Found{id, std::vector<unsigned char>(bytes, bytes + f.reclen)});
-            }
-        }
-    } else if (kop != OpFirst && kop != OpLast) {
-        if (!keybuf) return false;
-        want = ValueAt(k.def, static_cast<const unsigned char *>(keybuf));
-        found = Seek(f, k, kop, &want, 0, &id, &val, rec);
+        found = kop == OpEq && RemembersFound(k) ? SeekRemembered(f, k, want, &id, &val, rec)
+                                                 : Seek(f, k, kop, &want, 0, &id, &val, rec);
     } else {
         found = Seek(f, k, kop, nullptr, 0, &id, &val, rec);
     }

@@ -214,8 +214,7 @@ void takeNews() {
 // A closing connection goes once its output has left, its peer is gone or its time is up, and
 // the writer has let go of it.
 bool closeDone(Conn *c, int64_t t) {
-    bool done = c->freeing || t >= c->closeBy ||
-                (c->tc->wire.empty() && c->out.unsent.load(std::memory_order_relaxed) == 0);
+    bool done = c->freeing || t >= c->closeBy || telnetUnsent(c->tc) == 0;
     if (!done) return false;
     c->freeing = true;
     if (!writerRelease(&c->out)) return false; // kNewsFree wakes the loop for it

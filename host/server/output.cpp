@@ -37,7 +37,7 @@ void entryCheck() {
 
 size_t unsentBytes(const Channel &c) {
     size_t n = c.outq.size();
-    if (c.sink.pending) n += c.sink.pending(static_cast<int>(&c - H.ch.data()), c.sink.ctx);
+    if (c.sink.pending) n += c.sink.pending(channelOf(c), c.sink.ctx);
     return n;
 }
 
