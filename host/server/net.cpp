@@ -1,12 +1,15 @@
 // net.cpp - the network side of zvhost: one epoll loop over the listener, the callers and the clock.
 //
-// The callers' output leaves through the writer thread (writer.h): at the end of each cycle the
-// loop hands every connection's new bytes over and goes on. A connection is freed, and its
-// descriptor closed, only once the writer has let go of it.
+// The callers' input comes in through the reader thread (reader.h), which reads the sockets and
+// wakes the loop with what it read; their output leaves through the writer threads (writer.h):
+// at the end of each cycle the loop hands every connection's new bytes over and goes on. A
+// connection is freed, and its descriptor closed, only once the reader and the writer have let
+// go of it.
 #include "host/server/net.h"
 
 #include "host/server/core.h"
 #include "host/server/hasher.h"
+#include "host/server/reader.h"
 #include "host/server/store.h"
 #include "host/server/telnet.h"
 #include "host/server/writer.h"
@@ -36,18 +39,23 @@ constexpr uint64_t kListenTag = 1ULL << 40;
 constexpr uint64_t kSignalTag = 2ULL << 40;
 constexpr uint64_t kHasherTag = 3ULL << 40;
 constexpr uint64_t kWriterTag = 4ULL << 40;
+constexpr uint64_t kReaderTag = 5ULL << 40;
 constexpr int kMaxEvents = 64;              // epoll events taken per wait
+// The connections whose input one cycle takes at most: the cycle's output is handed over at its
+// end, so a longer cycle would keep the first callers' answers back for the last ones'.
+constexpr size_t kInputsPerCycle = 64;
 constexpr int64_t kPollTickUs = 10000;      // how long a cycle of mere polling waits at most
 constexpr int64_t kCloseGraceUs = 2000000;  // how long a closing connection may take to drain
 
 struct Conn {
     int fd = -1;
     TelnetConn *tc = nullptr;
+    Inbound in;             // the reader's side: what it read from the socket
     Outbound out;           // the writer's side: what it holds for the socket
-    bool wantOut = false;
+    bool wantOut = false;   // the loop watches the socket for room (the reader does the rest)
     bool closing = false;   // the host ended the session: close once the wire is empty
     int64_t closeBy = 0;
-    bool freeing = false;   // waits for the writer to let go (kNewsFree)
+    bool freeing = false;   // waits for the reader and the writer to let go (kNewsFree)
     bool held = false;      // its wire was kept back at the end of the last cycle
     bool marked = false;    // the last hand-over asked the writer for news of room
 };
@@ -65,9 +73,9 @@ bool checkLoop = false; // ZVHOST_CHECK_LOOP: every hand-over first checks the s
 bool setWantOut(Conn *c, bool want) {
     if (c->wantOut == want || c->fd < 0) return true;
     epoll_event ev{};
-    ev.events = want ? (EPOLLIN | EPOLLOUT) : EPOLLIN;
+    ev.events = EPOLLOUT;
     ev.data.u64 = reinterpret_cast<uintptr_t>(c);
-    if (epoll_ctl(ep, EPOLL_CTL_MOD, c->fd, &ev) != 0) {
+    if (epoll_ctl(ep, want ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, c->fd, &ev) != 0) {
         auditf("cannot watch the connection of channel %d: epoll_ctl: %s", c->tc->ch, std::strerror(errno));
         return false;
     }
@@ -77,7 +85,7 @@ bool setWantOut(Conn *c, bool want) {
 
 void destroy(Conn *c) {
     if (c->fd >= 0) {
-        epoll_ctl(ep, EPOLL_CTL_DEL, c->fd, nullptr);
+        if (c->wantOut) epoll_ctl(ep, EPOLL_CTL_DEL, c->fd, nullptr);
         close(c->fd);
     }
     telnetFree(c->tc);
@@ -140,13 +148,12 @@ void acceptAll(int lfd) {
         }
         Conn *c = new Conn();
         c->fd = fd;
+        c->in.fd = fd;
+        c->in.owner = c;
         c->out.fd = fd;
         c->out.owner = c;
-        epoll_event ev{};
-        ev.events = EPOLLIN;
-        ev.data.u64 = reinterpret_cast<uintptr_t>(c);
-        if (epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev) != 0) {
-            // Refused whole: no channel was given to a connection the loop could not watch.
+        if (!readerWatch(&c->in)) {
+            // Refused whole: no channel was given to a connection the reader could not watch.
             auditf("a connection from %s refused: epoll_ctl: %s", peer.c_str(), std::strerror(errno));
             close(fd);
             delete c;
@@ -162,29 +169,25 @@ void acceptAll(int lfd) {
     }
 }
 
-// The sockets are watched level-triggered: a read that took less than the buffer emptied the
-// socket for now, and whatever comes after it (more bytes, the end) makes it readable again at
-// the next wait. Only a full buffer is read again at once.
-void readConn(Conn *c) {
-    char buf[16384];
-    for (int rounds = 0; rounds < 4; ++rounds) {
-        ssize_t n = read(c->fd, buf, sizeof buf);
-        if (n > 0) {
-            // A closing connection's input is thrown away.
-            if (!c->closing) telnetFromPeer(c->tc, buf, static_cast<size_t>(n));
-            if (!c->closing && c->tc->broken) {
-                carrierLost(c->tc->ch);
-                return;
-            }
-            if (static_cast<size_t>(n) < sizeof buf) return;
-            continue;
+std::vector<ReaderNews> inputs;
+bool inputLeft = false; // the reader holds more news than the last cycle took
+
+// What the reader read: each connection's bytes go to its telnet conversation (a closing
+// connection's are thrown away); the end of the peer's side is a lost carrier (a closing
+// connection's is done draining). A connection is never freed here.
+void takeInput() {
+    inputLeft = readerTake(&inputs, kInputsPerCycle);
+    for (ReaderNews &n : inputs) {
+        Conn *c = static_cast<Conn *>(n.in->owner);
+        if (!n.bytes.empty() && !c->closing) {
+            telnetFromPeer(c->tc, n.bytes.data(), n.bytes.size());
+            if (c->tc->broken) carrierLost(c->tc->ch); // it is closing now
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (!n.ended) continue;
         if (c->closing) c->closeBy = 0;
         else carrierLost(c->tc->ch);
-        return;
     }
+    inputs.clear(); // a connection may be freed before the next take
 }
 
 std::vector<WriterNews> news;
@@ -217,6 +220,7 @@ bool closeDone(Conn *c, int64_t t) {
     bool done = c->freeing || t >= c->closeBy || telnetUnsent(c->tc) == 0;
     if (!done) return false;
     c->freeing = true;
+    if (!readerRelease(&c->in)) return false;  // the reader's eventfd wakes the loop for it
     if (!writerRelease(&c->out)) return false; // kNewsFree wakes the loop for it
     destroy(c);
     return true;
@@ -291,6 +295,7 @@ void flushAll() {
 // A fatal stop: the writer stops, then what each caller was sent goes out as far as his socket
 // takes it now.
 void flushForFatal() {
+    readerStop();
     writerStop();
     auto push = [](Conn *c) {
         if (!c || c->fd < 0) return;
@@ -330,7 +335,7 @@ bool drainable() {
 }
 
 int timeoutMs(CycleResult r) {
-    if (r == CycleResult::Busy || anyHeld || drainable()) return 0;
+    if (r == CycleResult::Busy || anyHeld || inputLeft || drainable()) return 0;
     int64_t dl = nextDeadlineUs();
     int64_t wait = dl == INT64_MAX ? -1 : dl - monoUs();
     if (wait < 0 && dl != INT64_MAX) wait = 0;
@@ -407,9 +412,17 @@ bool setUp(int listenFd, int *sfd, std::string *err) {
     return true;
 }
 
-// Everything a wait returned. A connection is never freed here (flushAll does that), so every
-// event's connection is still there.
+// Everything a wait returned. What the reader has comes first: a caller who hung up before
+// another called in has then most likely left his channel already. A connection is never freed
+// here (flushAll does that), so every event's connection is still there.
 void dispatch(const epoll_event *events, int n, int listenFd, int sfd, bool *stop) {
+    bool input = inputLeft;
+    for (int i = 0; i < n; ++i)
+        if (events[i].data.u64 == kReaderTag) {
+            readerWoken();
+            input = true;
+        }
+    if (input) takeInput();
     for (int i = 0; i < n; ++i) {
         uint64_t tag = events[i].data.u64;
         if (tag == kListenTag) {
@@ -424,13 +437,13 @@ void dispatch(const epoll_event *events, int n, int listenFd, int sfd, bool *sto
                 if (si.ssi_signo == SIGUSR1) sysopSignal();
                 else *stop = true;
             }
-        } else {
+        } else if (tag != kReaderTag) {
+            // Room, or the socket failed: either way the writer goes on (and finds out).
             Conn *c = reinterpret_cast<Conn *>(static_cast<uintptr_t>(tag));
-            if ((events[i].events & EPOLLOUT) && c->wantOut) {
+            if (c->wantOut) {
                 setWantOut(c, false);
                 writerResume(&c->out);
             }
-            if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) readConn(c);
         }
     }
 }
@@ -444,9 +457,12 @@ int netServe(int listenFd) {
     bool ok = setUp(listenFd, &sfd, &err);
     if (ok && !writerStart(&err)) ok = false;
     if (ok && !watch(writerWakeFd(), kWriterTag, "the socket writer", &err)) ok = false;
+    if (ok && !readerStart(&err)) ok = false;
+    if (ok && !watch(readerWakeFd(), kReaderTag, "the socket reader", &err)) ok = false;
     if (!ok) {
         std::fprintf(stderr, "zvhost: cannot start the event loop: %s\n", err.c_str());
         auditf("cannot start the event loop: %s", err.c_str());
+        readerStop();
         writerStop();
         if (sfd >= 0) close(sfd);
         if (ep >= 0) close(ep);
@@ -482,6 +498,7 @@ int netServe(int listenFd) {
         int n = epoll_wait(ep, events, kMaxEvents, 50);
         dispatch(events, n, listenFd, sfd, &stop);
     }
+    readerStop();
     writerStop();
     for (Conn *c : closingConns) destroy(c);
     closingConns.clear();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <string>
@@ -199,6 +200,26 @@ TEST(EndToEnd, InputFillingTheReadBufferExactlyOrNearlyIsTakenWithTheLineAfterIt
     }
 }
 
+// Input far beyond what the host reads ahead of the game arrives whole and in order: 4 MB of
+// telnet no-operations (nothing for the session, but a byte lost or doubled anywhere would turn
+// the rest into text), then a line the session answers.
+TEST(EndToEnd, InputFarBeyondTheReadAheadArrivesWholeAndInOrder) {
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 3, ZV_TESTMOD_SO));
+    Terminal t;
+    ASSERT_TRUE(t.Open(host.Port()));
+    ASSERT_TRUE(t.Expect("User-ID (or NEW): "));
+    std::string nops;
+    for (size_t i = 0; i < (4u << 20) / 2; ++i) nops += "\xff\xf1";
+    std::thread pour([&] { t.Send(nops + "NEW\r"); });
+    TelnetCaller b;
+    ASSERT_TRUE(b.Open(host.Port()));
+    signUp(b, "bob", "bobpass1");
+    pour.join();
+    EXPECT_TRUE(t.Expect("Choose a User-ID"));
+    EXPECT_EQ(host.Stop(), 0);
+}
+
 // The test module's numbered lines a to b as a caller sees them (escape sequences dropped).
 std::string numberedLines(long from, long to) {
     std::string all;
@@ -322,7 +343,13 @@ TEST(EndToEnd, ACallerWhoHangsUpMidOutputIsLoggedOffAndTheNextCallerSeesOnlyHisO
         ASSERT_TRUE(slow.Expect("000100"));
         ASSERT_TRUE(waitUntilTheSocketIsFull(pid));
         slow.HangUp(); // with the rest unread: the peer resets the connection
-        EXPECT_TRUE(waitForLog(host, "logoff " + id + " on channel 0 (carrier lost)")) << host.Log();
+        // His channel is whichever was free when he called (the last round's caller may not
+        // have left his yet).
+        EXPECT_TRUE(waitForLog(host, "logoff " + id + " on channel ")) << host.Log();
+        std::string log = host.Log();
+        size_t at = log.find("logoff " + id + " on channel ");
+        EXPECT_NE(log.find(" (carrier lost)\n", at), std::string::npos) << log;
+        EXPECT_EQ(log.find(" (carrier lost)\n", at), log.find('\n', at) - std::strlen(" (carrier lost)")) << log;
 
         Terminal next;
         ASSERT_TRUE(next.Open(host.Port()));

@@ -1,0 +1,267 @@
+// reader.cpp - the thread that reads the callers' sockets, off the game's thread.
+#include "host/server/reader.h"
+
+#include <signal.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace zvhost {
+
+namespace {
+
+constexpr uint64_t kControlTag = 0; // slot 0 is no connection's
+
+std::mutex mu;
+std::vector<Inbound *> slots;      // by slot; slot 0 unused
+std::vector<uint32_t> freeSlots;
+std::deque<Inbound *> newsList;    // connections with news for the game thread, oldest first
+std::vector<Inbound *> retries;    // full inboxes taken since: read them again
+bool stopping = false;
+bool running = false;
+bool wakePending = false;          // the eventfd was written since the game thread took the news
+int wakeFd = -1;                   // the reader tells the game thread
+int controlFd = -1;                // the game thread tells the reader (retries, the stop)
+int rep = -1;                      // the reader's epoll set over the sockets
+std::thread thread;
+
+// Under the lock.
+void post(Inbound *in) {
+    if (!in->listed) {
+        in->listed = true;
+        newsList.push_back(in);
+    }
+    if (wakePending || wakeFd < 0) return;
+    wakePending = true;
+    uint64_t one = 1;
+    ssize_t w = write(wakeFd, &one, sizeof one);
+    (void)w; // a full counter is readable already
+}
+
+void poke(int fd) {
+    uint64_t one = 1;
+    ssize_t w = write(fd, &one, sizeof one);
+    (void)w;
+}
+
+void drain(int fd) {
+    uint64_t n;
+    ssize_t r = read(fd, &n, sizeof n);
+    (void)r; // EAGAIN: emptied already
+}
+
+enum class Read { Empty, Full, Ended };
+
+// Outside the lock: only the reader reads the socket while busy. The sockets are watched
+// edge-triggered, so a read goes on until the socket is empty (or the inbox full).
+Read readSocket(int fd, std::string &got, size_t room) {
+    char buf[16384];
+    while (got.size() < room) {
+        ssize_t n = read(fd, buf, std::min(sizeof buf, room - got.size()));
+        if (n > 0) {
+            got.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Read::Empty;
+        return Read::Ended; // the peer closed, or the connection failed
+    }
+    return Read::Full;
+}
+
+// Under the lock, which it lets go while it reads.
+void readInto(Inbound *in, std::unique_lock<std::mutex> &lock, std::string &got) {
+    if (in->busy || in->ended || in->full || in->freeWanted) return;
+    in->busy = true;
+    size_t room = kInboxCap - std::min(in->bytes.size(), kInboxCap);
+    lock.unlock();
+    Read r = readSocket(in->fd, got, room);
+    lock.lock();
+    in->busy = false;
+    if (in->freeWanted) { // the game thread is waiting to free it: what was read is not wanted
+        got.clear();
+        post(in);
+        return;
+    }
+    bool news = !got.empty() || r == Read::Ended;
+    if (in->bytes.empty()) in->bytes.swap(got);
+    else in->bytes.append(got);
+    got.clear();
+    if (r == Read::Full) in->full = true;
+    if (r == Read::Ended) in->ended = true;
+    if (news) post(in);
+}
+
+void readerMain() {
+    epoll_event events[64];
+    std::string got;
+    for (;;) {
+        int n = epoll_wait(rep, events, 64, -1);
+        if (n < 0 && errno != EINTR) n = 0; // nothing the reader can mend: it waits again
+        std::unique_lock<std::mutex> lock(mu);
+        for (int i = 0; i < n; ++i) {
+            uint64_t tag = events[i].data.u64;
+            if (tag == kControlTag) {
+                drain(controlFd);
+                if (stopping) return;
+                // One at a time off the shared list: the game thread may let any of them go
+                // while a read has the lock let go.
+                while (!retries.empty()) {
+                    Inbound *in = retries.back();
+                    retries.pop_back();
+                    if (in->slot) readInto(in, lock, got);
+                }
+                continue;
+            }
+            // A slot given back since the wait, or given to another connection, is read as it
+            // stands now: at worst a read that finds nothing.
+            Inbound *in = tag < slots.size() ? slots[tag] : nullptr;
+            if (in) readInto(in, lock, got);
+            if (stopping) return;
+        }
+    }
+}
+
+} // namespace
+
+bool readerStart(std::string *err) {
+    readerStop();
+    std::lock_guard<std::mutex> lock(mu);
+    slots.assign(1, nullptr);
+    freeSlots.clear();
+    newsList.clear();
+    retries.clear();
+    stopping = false;
+    wakePending = false;
+    auto fail = [err](const char *what) {
+        *err = std::string(what) + ": " + std::strerror(errno);
+        for (int *fd : {&wakeFd, &controlFd, &rep})
+            if (*fd >= 0) {
+                close(*fd);
+                *fd = -1;
+            }
+        return false;
+    };
+    wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd < 0) return fail("eventfd");
+    controlFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (controlFd < 0) return fail("eventfd");
+    rep = epoll_create1(EPOLL_CLOEXEC);
+    if (rep < 0) return fail("epoll_create1");
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = kControlTag;
+    if (epoll_ctl(rep, EPOLL_CTL_ADD, controlFd, &ev) != 0) return fail("epoll_ctl");
+    // The reader takes no signals: the host's thread reads them from its signalfd.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    try {
+        thread = std::thread(readerMain);
+    } catch (const std::system_error &e) {
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        errno = e.code().value();
+        return fail("the reader thread");
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    running = true;
+    return true;
+}
+
+void readerStop() {
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        if (!running) return;
+        stopping = true;
+    }
+    poke(controlFd);
+    thread.join();
+    std::lock_guard<std::mutex> lock(mu);
+    running = false;
+    for (Inbound *in : newsList) in->listed = false;
+    newsList.clear();
+    retries.clear();
+    for (int *fd : {&wakeFd, &controlFd, &rep}) {
+        close(*fd);
+        *fd = -1;
+    }
+}
+
+int readerWakeFd() { return wakeFd; }
+
+void readerWoken() { drain(wakeFd); }
+
+bool readerTake(std::vector<ReaderNews> *into, size_t most) {
+    into->clear();
+    bool retry = false;
+    std::lock_guard<std::mutex> lock(mu);
+    while (into->size() < most && !newsList.empty()) {
+        Inbound *in = newsList.front();
+        newsList.pop_front();
+        in->listed = false;
+        into->push_back({in, std::move(in->bytes), in->ended && !in->endTold});
+        in->bytes.clear();
+        if (in->ended) in->endTold = true;
+        if (in->full) {
+            in->full = false;
+            retries.push_back(in);
+            retry = true;
+        }
+    }
+    bool more = !newsList.empty();
+    wakePending = more; // the game thread comes back for the rest without the eventfd
+    if (retry) poke(controlFd);
+    return more;
+}
+
+bool readerWatch(Inbound *in) {
+    std::lock_guard<std::mutex> lock(mu);
+    uint32_t slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots.size());
+        slots.push_back(nullptr);
+    }
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+    ev.data.u64 = slot;
+    if (!running || epoll_ctl(rep, EPOLL_CTL_ADD, in->fd, &ev) != 0) {
+        int saved = running ? errno : EBADF;
+        freeSlots.push_back(slot);
+        errno = saved;
+        return false;
+    }
+    slots[slot] = in;
+    in->slot = slot;
+    return true;
+}
+
+bool readerRelease(Inbound *in) {
+    std::lock_guard<std::mutex> lock(mu);
+    if (in->slot) {
+        if (rep >= 0) epoll_ctl(rep, EPOLL_CTL_DEL, in->fd, nullptr);
+        slots[in->slot] = nullptr;
+        freeSlots.push_back(in->slot);
+        in->slot = 0;
+    }
+    if (in->busy) {
+        in->freeWanted = true;
+        return false;
+    }
+    if (in->listed) newsList.erase(std::find(newsList.begin(), newsList.end(), in));
+    in->listed = false;
+    retries.erase(std::remove(retries.begin(), retries.end(), in), retries.end());
+    return true;
+}
+
+} // namespace zvhost
