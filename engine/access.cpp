@@ -154,8 +154,8 @@ SectorRecord GetSector(uint16_t n)
 // always holds the newest copy, and the stream's own buffer never holds an older one.
 void ReadSector(uint16_t n, SectorRecord *out)
 {
-    if (out && SectorFile && SectorCopyOf == SectorFile && n >= 1 && n <= SectorCopy.size()) {
-        *out = SectorCopy[n - 1u];
+    if (const SectorRecord *kept = out && n >= 1 ? KeptSectors(n) : nullptr) {
+        *out = kept[n - 1u];
         return;
     }
     if (!out || !SectorFile || n == 0 || !ReadWhole(fileno(SectorFile), out, SectorRecLen, off_t{n - 1} * SectorRecLen))

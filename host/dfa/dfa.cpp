@@ -203,8 +203,6 @@ sqlite3_stmt *Prepare(const File &f, const std::string &sql) {
     return st;
 }
 
-// The read transaction of dfaReadTogether: opened by the first read, ended
-// before any write (so that the write commits on its own) and when the stretch ends.
 // A statement without rows (BEGIN, COMMIT) run once more; what names it in the fatal text.
 void RunOnce(File &f, sqlite3_stmt *st, const char *what) {
     if (sqlite3_step(st) != SQLITE_DONE) {
@@ -214,6 +212,8 @@ void RunOnce(File &f, sqlite3_stmt *st, const char *what) {
     sqlite3_reset(st);
 }
 
+// The read transaction of dfaReadTogether: opened by the first read, ended
+// before any write (so that the write commits on its own) and when the stretch ends.
 void ReadBegin(File &f) {
     if (!(f.reading || gSpan) || f.readOpen || f.batch) return;
     RunOnce(f, f.begin, "BEGIN");

@@ -3,6 +3,7 @@
 
 #include "host/server/core.h"
 #include "host/server/store.h"
+#include "host/server/threads.h"
 
 #include <sodium.h>
 #include <pthread.h>
@@ -170,9 +171,7 @@ void workerMain(const Helper *h) {
             return;
         }
         answers.push_back(std::move(j));
-        uint64_t one = 1;
-        ssize_t w = write(wakeFd, &one, sizeof one);
-        (void)w;
+        ringWake(wakeFd);
     }
 }
 
@@ -199,15 +198,11 @@ void hasherStart(int threads, int64_t delayUs) {
     if (threads <= 0) return;
     wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd < 0) catastro("CAN'T MAKE THE PASSWORD WORKERS' EVENTFD: %s", std::strerror(errno));
-    // The workers take no signals: the host's thread reads them from its signalfd.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
+    SignalsBlocked quiet; // in the workers
     // The helpers are made before any worker runs: the host is one thread while it forks.
     helpers.assign(static_cast<size_t>(threads), Helper{});
     for (Helper &h : helpers) startHelper(&h);
     for (int i = 0; i < threads; ++i) workers.emplace_back(workerMain, &helpers[static_cast<size_t>(i)]);
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 void hasherStop() {
@@ -282,10 +277,7 @@ int hashAnswers() {
 int hasherWakeFd() { return wakeFd; }
 
 void hasherWoken() {
-    if (wakeFd < 0) return;
-    uint64_t n;
-    ssize_t r = read(wakeFd, &n, sizeof n);
-    (void)r;
+    if (wakeFd >= 0) emptyWake(wakeFd);
 }
 
 int64_t hasherNextDueUs() { return workers.empty() && !answers.empty() ? answers.front().dueUs : INT64_MAX; }

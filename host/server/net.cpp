@@ -92,11 +92,14 @@ void destroy(Conn *c) {
     delete c;
 }
 
+// The connection on a channel; null when there is none.
+Conn *connOn(int ch) { return ch >= 0 && ch < static_cast<int>(byChannel.size()) ? byChannel[ch] : nullptr; }
+
 // The host ended the session: the connection leaves its channel and closes once drained.
 void onHostClose(int ch, void *ctx) {
     TelnetConn *tc = static_cast<TelnetConn *>(ctx);
     Conn *c = static_cast<Conn *>(tc->owner);
-    if (ch >= 0 && ch < static_cast<int>(byChannel.size()) && byChannel[ch] == c) byChannel[ch] = nullptr;
+    if (connOn(ch) == c) byChannel[ch] = nullptr;
     c->closing = true;
     c->closeBy = monoUs() + kCloseGraceUs;
     tc->ch = -1;
@@ -104,8 +107,7 @@ void onHostClose(int ch, void *ctx) {
 }
 
 void carrierLost(int ch) {
-    if (ch < 0 || ch >= static_cast<int>(byChannel.size())) return;
-    Conn *c = byChannel[ch];
+    Conn *c = connOn(ch);
     if (!c) return;
     telnetHangUp(c->tc); // calls onHostClose
 }
@@ -215,7 +217,7 @@ void takeNews() {
 }
 
 // A closing connection goes once its output has left, its peer is gone or its time is up, and
-// the writer has let go of it.
+// the reader and the writer have let go of it.
 bool closeDone(Conn *c, int64_t t) {
     bool done = c->freeing || t >= c->closeBy || telnetUnsent(c->tc) == 0;
     if (!done) return false;
@@ -254,7 +256,7 @@ void flushAll() {
     {
         WriterBatch batch;
         for (int chan = visit.next(0); chan >= 0; chan = visit.next(chan + 1)) {
-            Conn *c = chan < static_cast<int>(byChannel.size()) ? byChannel[chan] : nullptr;
+            Conn *c = connOn(chan);
             if (!c) continue;
             if (c->tc->broken) {
                 lost.push_back(c->tc->ch);
@@ -292,8 +294,8 @@ void flushAll() {
     }
 }
 
-// A fatal stop: the writer stops, then what each caller was sent goes out as far as his socket
-// takes it now.
+// A fatal stop: the reader and the writers stop, then what each caller was sent goes out as far
+// as his socket takes it now.
 void flushForFatal() {
     readerStop();
     writerStop();
@@ -327,7 +329,7 @@ void sysopSignal() {
 bool drainable() {
     const ChannelSet &queued = H.withOutput; // every channel with output queued is in it
     for (int ch = queued.next(0); ch >= 0; ch = queued.next(ch + 1)) {
-        Conn *c = ch < static_cast<int>(byChannel.size()) ? byChannel[ch] : nullptr;
+        Conn *c = connOn(ch);
         if (!c || c->tc->ch < 0 || telnetUnsent(c->tc) >= kWireCap) continue;
         if (H.ch[ch].connected && !H.ch[ch].outq.empty()) return true;
     }

@@ -1,7 +1,8 @@
 // reader.cpp - the thread that reads the callers' sockets, off the game's thread.
 #include "host/server/reader.h"
 
-#include <signal.h>
+#include "host/server/threads.h"
+
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -41,21 +42,16 @@ void post(Inbound *in) {
     }
     if (wakePending || wakeFd < 0) return;
     wakePending = true;
-    uint64_t one = 1;
-    ssize_t w = write(wakeFd, &one, sizeof one);
-    (void)w; // a full counter is readable already
+    ringWake(wakeFd);
 }
 
-void poke(int fd) {
-    uint64_t one = 1;
-    ssize_t w = write(fd, &one, sizeof one);
-    (void)w;
-}
-
-void drain(int fd) {
-    uint64_t n;
-    ssize_t r = read(fd, &n, sizeof n);
-    (void)r; // EAGAIN: emptied already
+// The thread's descriptors closed (those that were made).
+void closeAll() {
+    for (int *fd : {&wakeFd, &controlFd, &rep})
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
 }
 
 enum class Read { Empty, Full, Ended };
@@ -110,7 +106,7 @@ void readerMain() {
         for (int i = 0; i < n; ++i) {
             uint64_t tag = events[i].data.u64;
             if (tag == kControlTag) {
-                drain(controlFd);
+                emptyWake(controlFd);
                 if (stopping) return;
                 // One at a time off the shared list: the game thread may let any of them go
                 // while a read has the lock let go.
@@ -143,11 +139,7 @@ bool readerStart(std::string *err) {
     wakePending = false;
     auto fail = [err](const char *what) {
         *err = std::string(what) + ": " + std::strerror(errno);
-        for (int *fd : {&wakeFd, &controlFd, &rep})
-            if (*fd >= 0) {
-                close(*fd);
-                *fd = -1;
-            }
+        closeAll();
         return false;
     };
     wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -160,18 +152,13 @@ bool readerStart(std::string *err) {
     ev.events = EPOLLIN;
     ev.data.u64 = kControlTag;
     if (epoll_ctl(rep, EPOLL_CTL_ADD, controlFd, &ev) != 0) return fail("epoll_ctl");
-    // The reader takes no signals: the host's thread reads them from its signalfd.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
     try {
+        SignalsBlocked quiet; // in the reader
         thread = std::thread(readerMain);
     } catch (const std::system_error &e) {
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
         errno = e.code().value();
         return fail("the reader thread");
     }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     running = true;
     return true;
 }
@@ -182,22 +169,19 @@ void readerStop() {
         if (!running) return;
         stopping = true;
     }
-    poke(controlFd);
+    ringWake(controlFd);
     thread.join();
     std::lock_guard<std::mutex> lock(mu);
     running = false;
     for (Inbound *in : newsList) in->listed = false;
     newsList.clear();
     retries.clear();
-    for (int *fd : {&wakeFd, &controlFd, &rep}) {
-        close(*fd);
-        *fd = -1;
-    }
+    closeAll();
 }
 
 int readerWakeFd() { return wakeFd; }
 
-void readerWoken() { drain(wakeFd); }
+void readerWoken() { emptyWake(wakeFd); }
 
 bool readerTake(std::vector<ReaderNews> *into, size_t most) {
     into->clear();
@@ -218,7 +202,7 @@ bool readerTake(std::vector<ReaderNews> *into, size_t most) {
     }
     bool more = !newsList.empty();
     wakePending = more; // the game thread comes back for the rest without the eventfd
-    if (retry) poke(controlFd);
+    if (retry) ringWake(controlFd);
     return more;
 }
 

@@ -2,8 +2,8 @@
 #include "host/server/writer.h"
 
 #include "host/server/core.h"
+#include "host/server/threads.h"
 
-#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -38,9 +38,7 @@ void post(Outbound *o, unsigned what) {
     o->news |= what;
     if (wakePending || wakeFd < 0) return;
     wakePending = true;
-    uint64_t one = 1;
-    ssize_t w = write(wakeFd, &one, sizeof one);
-    (void)w; // a full counter is readable already
+    ringWake(wakeFd);
 }
 
 bool hasBytes(const Outbound *o) { return o->off < o->writing.size() || !o->handed.empty(); }
@@ -137,14 +135,10 @@ bool writerStart(std::string *err) {
         *err = std::string("eventfd: ") + std::strerror(errno);
         return false;
     }
-    // The writers take no signals: the host's thread reads them from its signalfd.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
+    SignalsBlocked quiet; // in the writers
     try {
         for (int i = 0; i < kWriters; ++i) threads.emplace_back(writerMain);
     } catch (const std::system_error &e) {
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
         *err = std::string("the writer threads: ") + e.what();
         stopping = true; // the writers already started end at once
         lock.unlock();
@@ -156,7 +150,6 @@ bool writerStart(std::string *err) {
         wakeFd = -1;
         return false;
     }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     running = true;
     return true;
 }
@@ -182,11 +175,7 @@ void writerStop() {
 
 int writerWakeFd() { return wakeFd; }
 
-void writerWoken() {
-    uint64_t n;
-    ssize_t r = read(wakeFd, &n, sizeof n);
-    (void)r; // EAGAIN: emptied already
-}
+void writerWoken() { emptyWake(wakeFd); }
 
 void writerTakeNews(std::vector<WriterNews> *into) {
     std::lock_guard<std::mutex> lock(mu);

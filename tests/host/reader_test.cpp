@@ -60,7 +60,7 @@ protected:
         if (more) *more = leftOver_;
         return got;
     }
-    std::vector<Pair> pairs_ = std::vector<Pair>();
+    std::vector<Pair> pairs_; // room for 64 made first: the reader holds pointers into it
     bool leftOver_ = false;
 
 public:
