@@ -31,6 +31,14 @@ int wakeFd = -1;
 // game thread, so a few writers share the sockets; a connection is written by one at a time.
 constexpr int kWriters = 3;
 std::vector<std::thread> threads;
+// Writers asleep on `work`. Waking a sleeping thread is a system call that can cost the waker
+// more than a write, so the game thread wakes one writer only when none is awake, and a writer
+// that leaves work on the list wakes the next: the game thread pays for one wake at most.
+int asleep = 0;
+
+// Under the lock. A writer that is awake takes the list before it sleeps again, so while one
+// is, what is listed needs no wake.
+bool noneAwake() { return asleep == static_cast<int>(threads.size()); }
 
 // Under the lock.
 void post(Outbound *o, unsigned what) {
@@ -86,11 +94,16 @@ Wrote writeOut(Outbound *o) {
 void writerMain() {
     std::unique_lock<std::mutex> lock(mu);
     for (;;) {
-        work.wait(lock, [] { return stopping || !list.empty(); });
+        while (!stopping && list.empty()) {
+            ++asleep;
+            work.wait(lock);
+            --asleep;
+        }
         if (stopping) return;
         Outbound *o = list.front();
         list.pop_front();
         o->listed = false;
+        if (!list.empty() && asleep > 0) work.notify_one(); // the rest need not wait for this write
         o->busy = true;
         if (o->off == o->writing.size()) {
             o->writing.clear();
@@ -190,9 +203,9 @@ void writerTakeNews(std::vector<WriterNews> *into) {
 WriterBatch::WriterBatch() { mu.lock(); }
 
 WriterBatch::~WriterBatch() {
-    bool wake = handed_ && running;
+    bool wake = handed_ && running && !list.empty() && noneAwake();
     mu.unlock();
-    if (wake) work.notify_all();
+    if (wake) work.notify_one();
 }
 
 void WriterBatch::hand(Outbound *o, std::string &bytes) {
@@ -225,7 +238,7 @@ void writerResume(Outbound *o) {
         std::lock_guard<std::mutex> lock(mu);
         o->full = false;
         listIfDue(o);
-        if (!o->listed) return;
+        if (!o->listed || !noneAwake()) return;
     }
     work.notify_one();
 }

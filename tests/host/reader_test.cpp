@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "host/server/reader.h"
+#include "tests/support/sockpair.h"
 
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
@@ -38,10 +38,7 @@ protected:
     Pair &Connect() {
         pairs_.emplace_back();
         Pair &p = pairs_.back();
-        int fds[2];
-        EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
-        p.host = fds[0];
-        p.peer = fds[1];
+        EXPECT_TRUE(zvtest::SocketPair(&p.host, &p.peer));
         p.in.fd = p.host;
         p.in.owner = &p;
         EXPECT_TRUE(zvhost::readerWatch(&p.in));
