@@ -122,7 +122,14 @@ using namespace zvhost;
 extern "C" int btuinj(int chan, int code) {
     if (!validChannel(chan)) return -1;
     Channel &c = H.ch[chan];
-    c.statuses.push_back(code);
+    // A parked waiter's held cycle status stands for "look again", due whenever it is next
+    // called: a status from elsewhere goes before it, so that the waiter acts on a notice in the
+    // coming walk, not one walk later (and the notice and what the waiter writes for it leave
+    // together).
+    if (c.parked && code != ST_CYCLE && c.statuses.size() == 1 && c.statuses.front() == ST_CYCLE)
+        c.statuses.push_front(code);
+    else
+        c.statuses.push_back(code);
     H.withStatuses.add(chan);
     bool ownCycle = code == ST_CYCLE && chan == usrnum && H.callDepth > 0;
     if (!ownCycle) wakeChannel(c);

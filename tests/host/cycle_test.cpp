@@ -141,11 +141,19 @@ TEST_F(Cycle, ANoticeFromAnotherChannelsCallWakesAParkedKeyWait) {
     h.type(ch[2], "W");
     EXPECT_TRUE(h.parked(ch[0]));
     EXPECT_TRUE(h.parked(ch[2]));
+    uint64_t before = h.statusCalls();
     h.queueStatus(ch[1], 1000 + 0b0101);
+    // A notice goes before the cycle status a parked waiter holds: the waiter after the sender
+    // takes it in the same walk, the one before it in the next; neither is first called for a
+    // cycle that finds no key.
+    h.cycle();
+    EXPECT_EQ(took(), "1:1005,2:243");
+    h.cycle();
+    EXPECT_EQ(took(), "0:243");
     h.run();
-    // Each woken waiter first finds no key for its held 240, then takes the notice a cycle later:
-    // the one after the sender at once, the one before it a cycle after that.
-    EXPECT_EQ(took(), "1:1005,2:243,0:243");
+    EXPECT_EQ(took(), "");
+    // The sender's call, and for each waiter the notice and then the held cycle, which parks it.
+    EXPECT_EQ(h.statusCalls() - before, 5u);
     h.advanceMs(10); // the network loop's next tick after a polling cycle
     EXPECT_TRUE(h.parked(ch[0]));
     EXPECT_TRUE(h.parked(ch[2]));
