@@ -84,11 +84,9 @@ void PodForVictim(uint16_t killer, uint16_t victim, int16_t byAttack, int16_t ab
     FlyPod(victim, p);
 
     s.Location = p.Location;
-    if (ShipInfoEntry *pos = ShipPosition(s.ShipID)) {
-        pos->ShipLocation = p.Location;
-        pos->Flags &= static_cast<uint16_t>(~ShipCloaked);
-    }
-    SetPlayerPosition(victim, p.Location);
+    SetShipLocation(s.ShipID, p.Location);
+    SetShipCloaked(s.ShipID, false);
+    SetPlayerLocation(victim, p.Location);
     SavePlayer(&p, 1);
     SaveShip(&s, 1);
     EndPlayerGame(victim);
@@ -97,7 +95,7 @@ void PodForVictim(uint16_t killer, uint16_t victim, int16_t byAttack, int16_t ab
 void DeathOfVictim(uint16_t killer, uint16_t victim, int16_t abandon, PlayerRecord &p, ShipRecord &s)
 {
     uint8_t lostType = s.ShipType;
-    SetPlayerPosition(victim, SlotClaimed);
+    SetPlayerLocation(victim, SlotClaimed);
     if (p.BlownUpToday > DeathsBeforeNoPod && CarriesEscapePod(lostType)) {
         TellCurrentSector("\r\x1b[0;32mAn Escape Pod ejects from the ship, but then explodes!\r");
         SendMessage(victim, IdNoSender, "\x1b[0;32mThe trauma of being blown up so many times today causes you to");
@@ -120,11 +118,9 @@ void DeathOfVictim(uint16_t killer, uint16_t victim, int16_t abandon, PlayerReco
     p.Location = SlotClaimed;
     p.Credits = 0;
     ApplyDeathDelay(p);
-    if (ShipInfoEntry *pos = ShipPosition(s.ShipID)) {
-        pos->ShipLocation = 0;
-        pos->ShipPilot = 0;
-        pos->Flags &= static_cast<uint16_t>(~ShipCloaked);
-    }
+    SetShipLocation(s.ShipID, 0);
+    SetShipPilot(s.ShipID, 0);
+    SetShipCloaked(s.ShipID, false);
     s.Location = 0;
     SavePlayer(&p, 1);
     SaveShip(&s, 1);
@@ -163,13 +159,7 @@ std::vector<uint16_t> LandedOn(uint16_t planet, uint16_t sector, uint16_t spared
 
 }  // namespace
 
-void SetPlayerPosition(uint16_t player, uint16_t sector)
-{
-    if (PlayerLocation && player >= 1 && player <= Cfg.Users)
-        PlayerLocation[player] = sector;
-}
-
-ShipInfoEntry *ShipPosition(uint16_t ship)
+const ShipInfoEntry *ShipPosition(uint16_t ship)
 {
     return ShipInfo && ship >= 1 && ship <= Cfg.Ships ? &ShipInfo[ship] : nullptr;
 }
@@ -335,7 +325,6 @@ void DestroyPlanet(uint16_t killer, uint16_t planet, int32_t *alignmentOut, int3
     }
 
     rec.Location = 0;
-    if (PlanetLocation && planet >= 1 && planet <= Cfg.Planets)
-        PlanetLocation[planet] = 0;
+    SetPlanetLocation(planet, 0);
     SavePlanet(&rec);
 }

@@ -32,10 +32,8 @@ void MakeEscapePod(ShipRecord &ship);
 const char *ShipClassOf(uint8_t type);
 // A dead trader may come back on today's game day number plus the death delay (none when 0).
 void ApplyDeathDelay(PlayerRecord &player);
-// The position-table entries of a player and of a ship; numbers outside the tables are ignored
-// (null for the ship).
-void SetPlayerPosition(uint16_t player, uint16_t sector);
-ShipInfoEntry *ShipPosition(uint16_t ship);
+// The position-table entry of a ship; null for a number outside the table.
+const ShipInfoEntry *ShipPosition(uint16_t ship);
 
 // A neighbouring sector of `from` for one step of a pod owned by `owner`, never `exclude`, nor a
 // sector guarded by another owner's fighters or Armid mines; 0 when 20 draws found none.

@@ -29,7 +29,7 @@ int FederalInSector(uint16_t s) {
     return s == Cfg.CIntrepidLocation || s == Cfg.CValiantLocation || s == Cfg.CLexingtonLocation;
 }
 
-int PlanetsInSector(uint16_t s) { return static_cast<int>(CountAt(PlanetLocation, 1, Cfg.Planets, s)); }
+int PlanetsInSector(uint16_t s) { return static_cast<int>(CountPlanetsAt(1, Cfg.Planets, s)); }
 
 int AliensInSector(uint16_t s) {
     int count = 0;

@@ -58,8 +58,7 @@ bool InFedSpace() {
 void SetPlayerSector(uint16_t sector) {
     PlayerRecord &me = CurrentPlayer();
     me.Location = sector;
-    if (PlayerLocation != nullptr && me.GameID >= 1 && me.GameID <= Cfg.Users)
-        PlayerLocation[me.GameID] = sector;
+    SetPlayerLocation(me.GameID, sector);
 }
 
 void ClearRoute() {

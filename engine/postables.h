@@ -11,8 +11,10 @@
 
 #include "engine/records.h"
 
+// The tables are read here (null until allocated) and written only through the setters below,
+// which keep with them an index of what stands in each sector.
 // Sector of player n; 0 a free slot; SlotClaimed (5005) claimed, dead, or a trader not in space.
-extern uint16_t *PlayerLocation;          // Users + 1 entries
+extern const uint16_t *const &PlayerLocation;   // Users + 1 entries
 struct ShipInfoEntry {
     uint16_t ShipLocation;                // sector; 0 free slot; 5005 claimed
     uint16_t ShipPilot;                   // player flying it, 0 unmanned
@@ -20,20 +22,43 @@ struct ShipInfoEntry {
 };
 static_assert(sizeof(ShipInfoEntry) == 6);
 constexpr uint16_t ShipCloaked = 0x0001;
-extern ShipInfoEntry *ShipInfo;           // Ships + 1 entries
+extern const ShipInfoEntry *const &ShipInfo;    // Ships + 1 entries
 // Sector of planet n; 0 a free slot; NoSlotFree (65000) a planet being made.
-extern uint16_t *PlanetLocation;          // Planets + 1 entries
+extern const uint16_t *const &PlanetLocation;   // Planets + 1 entries
 extern int16_t FerrengiLocation[FerrengiSlots];   // slots 0..39, 0 empty
 extern int16_t AlienLocation[AlienSlots];         // slots 0..49, 0 empty
 
+// The writes of the tables. A number past the end of its table, or a table not yet allocated,
+// is ignored.
+void SetPlayerLocation(unsigned n, uint16_t sector);
+void SetShipLocation(unsigned n, uint16_t sector);
+void SetShipPilot(unsigned n, uint16_t pilot);
+void SetShipCloaked(unsigned n, bool cloaked);
+void SetShipInfo(unsigned n, const ShipInfoEntry &entry);
+void SetPlanetLocation(unsigned n, uint16_t sector);
+
 // What stands in a sector, in ascending order of number: the same entries as a pass over the
-// table from `from` to `last`, one at a time, would find.
-// The first n in from..last whose entry is value; last + 1 when there is none.
+// table from `from` to `last`, one at a time, would find. The first n in from..last whose entry
+// is the sector (for a ship: ShipLocation); last + 1 when there is none. A sector 1..MaxSectors
+// is answered from the index; any other value (0, SlotClaimed, NoSlotFree) by a pass over the
+// table. Checked builds compare every answer from the index with the pass and stop the game
+// when they differ (a write that went around the setters).
+unsigned FirstPlayerAt(unsigned from, unsigned last, uint16_t sector);
+unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector);
+unsigned FirstPlanetAt(unsigned from, unsigned last, uint16_t sector);
+// How many of from..last stand in the sector.
+unsigned CountPlayersAt(unsigned from, unsigned last, uint16_t sector);
+unsigned CountShipsAt(unsigned from, unsigned last, uint16_t sector);
+unsigned CountPlanetsAt(unsigned from, unsigned last, uint16_t sector);
+
+// The passes over a table behind the searches, sixteen entries to a comparison (also used for
+// the alien and Ferrengi tables). The first n in from..last whose entry is value; last + 1 when
+// there is none. The table holds at least last + 1 entries.
 unsigned FirstAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value);
 // How many entries from..last are value.
 unsigned CountAt(const uint16_t *table, unsigned from, unsigned last, uint16_t value);
-// The first ship n in from..last with ShipInfo[n].ShipLocation == sector; last + 1 when none.
-unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector);
+// The first ship n in from..last with table[n].ShipLocation == sector; last + 1 when none.
+unsigned ScanShipsAt(const ShipInfoEntry *table, unsigned from, unsigned last, uint16_t sector);
 
 // The Ferrengi mothership, held only in memory.
 struct FerrengiMotherState {

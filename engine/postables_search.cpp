@@ -1,4 +1,4 @@
-// postables_search.cpp - searches of the position tables for what stands in a sector, sixteen
+// postables_search.cpp - passes over the position tables for what stands in a sector, sixteen
 // entries to a comparison, finding what a pass one entry at a time would find. Each search is
 // built twice, for processors with AVX2 and for the rest; the loader picks one at start.
 #include <cstddef>
@@ -74,7 +74,7 @@ ZV_BOTH_WAYS unsigned CountAt(const uint16_t *table, unsigned from, unsigned las
     return count;
 }
 
-ZV_BOTH_WAYS unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector)
+ZV_BOTH_WAYS unsigned ScanShipsAt(const ShipInfoEntry *table, unsigned from, unsigned last, uint16_t sector)
 {
     // Sixteen entries are 48 words, three loads; a ship's sector is every third word from the first.
     static_assert(sizeof(ShipInfoEntry) == 3 * sizeof(uint16_t) && offsetof(ShipInfoEntry, ShipLocation) == 0);
@@ -83,7 +83,7 @@ ZV_BOTH_WAYS unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector)
                third = {0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0};
     unsigned n = from;
     for (unsigned groups = GroupsIn(n, last, LaneCount); groups > 0; --groups, n += LaneCount) {
-        const char *at = reinterpret_cast<const char *>(ShipInfo + n);
+        const char *at = reinterpret_cast<const char *>(table + n);
         Lanes a, b, c;
         Load(a, at);
         Load(b, at + sizeof(Lanes));
@@ -92,6 +92,6 @@ ZV_BOTH_WAYS unsigned FirstShipAt(unsigned from, unsigned last, uint16_t sector)
         if (Any(hit)) break;
     }
     for (; n <= last; ++n)
-        if (ShipInfo[n].ShipLocation == sector) return n;
+        if (table[n].ShipLocation == sector) return n;
     return last + 1;
 }

@@ -38,14 +38,14 @@ void PatrolNotice(uint16_t owner, const char *amount, const char *what, uint16_t
 // Moves a player and his ship to a sector: records and position tables.
 void MovePlayerTo(PlayerRecord &player, uint16_t to)
 {
-    SetPlayerPosition(player.GameID, to);
+    SetPlayerLocation(player.GameID, to);
     player.Location = to;
     SavePlayer(&player, 1);
     if (player.ShipID != 0 && player.ShipID <= Cfg.Ships) {
         ShipRecord ship;
         LoadShip(player.ShipID, &ship);
         ship.Location = to;
-        if (ShipInfoEntry *info = ShipPosition(ship.ShipID)) info->ShipLocation = to;
+        SetShipLocation(ship.ShipID, to);
         SaveShip(&ship, 1);
     }
 }
@@ -78,7 +78,7 @@ void PatrolSector(uint16_t s)
             if (p.PlanetID == k) MovePlayerTo(p, to);
         }
         planet.Location = to;
-        PlanetLocation[k] = to;
+        SetPlanetLocation(k, to);
         SavePlanet(&planet);
     }
 
@@ -225,7 +225,7 @@ void RepossessUnmanned()
         ShipRecord ship;
         LoadShip(static_cast<uint16_t>(k), &ship);
         if (!IsFedSpace(ship.Location)) continue;
-        ShipInfoEntry *info = ShipPosition(ship.ShipID);
+        const ShipInfoEntry *info = ShipPosition(ship.ShipID);
         uint16_t pilot = info ? info->ShipPilot : 0;
         GameLog("  - Ship [%s] is in sector %d, Pilot: %d", ship.ShipName, ship.Location, pilot);
         if (pilot != 0) continue;
@@ -240,7 +240,7 @@ void RepossessUnmanned()
         ship.Location = 0;
         ship.OwnerID = 0;
         SaveShip(&ship, 1);
-        if (info) info->ShipLocation = 0;
+        SetShipLocation(ship.ShipID, 0);
     }
     TextOut.Printf("\n");
 }

@@ -56,7 +56,7 @@ void CheckCloaksAndLimpets()
                 TextOut.Printf("\r\x1b[1;36m%s's\x1b[1;34m cloaking device failed... ", player.GameName);
                 Notice(p, IdNoSender, "\x1b[0;32mYour Cloaking device failed on \x1b[1;33m%s\x1b[0;32m at \x1b[1;33m%s",
                        FormatDate(GameToday()), FormatTime12(now()));
-                if (ShipInfoEntry *info = ShipPosition(ship.ShipID)) info->Flags &= static_cast<uint16_t>(~ShipCloaked);
+                SetShipCloaked(ship.ShipID, false);
                 ship.Cloaked = 0;
                 SaveShip(&ship, 1);
             }
@@ -107,7 +107,7 @@ void DeletePlayer(uint16_t n)
         if (ship.OwnerID == n) {
             ship.OwnerID = 0;
             ship.Location = 0;
-            if (ShipInfoEntry *info = ShipPosition(ship.ShipID)) *info = ShipInfoEntry{};
+            SetShipInfo(ship.ShipID, ShipInfoEntry{});
             SaveShip(&ship, 1);
         }
     }
@@ -120,7 +120,7 @@ void DeletePlayer(uint16_t n)
     std::memset(player.UserID, 0, sizeof player.UserID);
     std::memset(player.GameName, 0, sizeof player.GameName);
     SavePlayer(&player, 1);
-    SetPlayerPosition(n, 0);
+    SetPlayerLocation(n, 0);
     DeleteMessages(n);
 }
 

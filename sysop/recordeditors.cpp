@@ -139,8 +139,8 @@ void SaveEditedShip()
     ShipRecord fresh;
     LoadShip(EditedNumber, &fresh);
     ApplyChangedMembers(*Editor(), Pro.Work, &fresh);
-    if (ShipInfo && EditedNumber <= Cfg.Ships) ShipInfo[EditedNumber].ShipLocation = fresh.Location;
-    SetShipCloakFlag(EditedNumber, fresh.Cloaked != 0);
+    SetShipLocation(EditedNumber, fresh.Location);
+    SetShipCloaked(EditedNumber, fresh.Cloaked != 0);
     SaveShip(&fresh, 1);
 }
 
@@ -226,20 +226,20 @@ void SaveEditedPlayer()
         }
     }
     if (fresh.Location != before.Location) {
-        if (PlayerLocation && EditedNumber <= Cfg.Users) PlayerLocation[EditedNumber] = fresh.Location;
+        SetPlayerLocation(EditedNumber, fresh.Location);
         // He flies his ship: it goes with him.
         if (fresh.ShipID >= 1 && fresh.ShipID <= Cfg.Ships && fresh.ShipID == before.ShipID) {
             ShipRecord ship;
             LoadShip(fresh.ShipID, &ship);
             ship.Location = fresh.Location;
-            if (ShipInfo) ShipInfo[fresh.ShipID].ShipLocation = fresh.Location;
+            SetShipLocation(fresh.ShipID, fresh.Location);
             SaveShip(&ship, 1);
         }
     }
     if (fresh.ShipID != before.ShipID && ShipInfo) {
         if (before.ShipID >= 1 && before.ShipID <= Cfg.Ships && ShipInfo[before.ShipID].ShipPilot == fresh.GameID)
-            ShipInfo[before.ShipID].ShipPilot = 0;
-        if (fresh.ShipID >= 1 && fresh.ShipID <= Cfg.Ships) ShipInfo[fresh.ShipID].ShipPilot = fresh.GameID;
+            SetShipPilot(before.ShipID, 0);
+        SetShipPilot(fresh.ShipID, fresh.GameID);
     }
     SavePlayer(&fresh, 1);
 }
@@ -399,7 +399,7 @@ void SaveEditedPlanet()
     PlanetRecord fresh;
     LoadPlanet(EditedNumber, &fresh);
     ApplyChangedMembers(*Editor(), Pro.Work, &fresh);
-    if (PlanetLocation && EditedNumber <= Cfg.Planets) PlanetLocation[EditedNumber] = fresh.Location;
+    SetPlanetLocation(EditedNumber, fresh.Location);
     SavePlanet(&fresh);
 }
 

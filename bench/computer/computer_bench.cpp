@@ -73,7 +73,7 @@ void RankEveryone()
         p.Location = static_cast<uint16_t>(1 + n % Cfg.Sectors);
         p.ShipID = static_cast<uint16_t>(n <= Cfg.Ships ? n : 0);
         SavePlayer(&p, 1);
-        PlayerLocation[n] = p.Location;
+        SetPlayerLocation(n, p.Location);
     }
 }
 

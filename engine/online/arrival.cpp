@@ -331,7 +331,7 @@ void AfterArrival(uint16_t from)
         LoadShip(sc.TowedShip, &towed);
         if (sc.TowedShip <= Cfg.Ships && ShipInfo[sc.TowedShip].ShipLocation == from) {
             towed.Location = me.Location;
-            ShipInfo[sc.TowedShip].ShipLocation = me.Location;
+            SetShipLocation(sc.TowedShip, me.Location);
             SaveShip(&towed, 1);
             TextOut.Printf("\r\x1b[1;36m%.44s\x1b[0;32m (ship) enters the sector with you.\r", towed.ShipName);
             SendOutput(usrnum);

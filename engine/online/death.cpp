@@ -69,11 +69,9 @@ void PodHome(PlayerRecord &p, ShipRecord &s)
                    unsigned{p.Location});
     p.Location = home;
     s.Location = home;
-    SetPlayerPosition(p.GameID, home);
-    if (ShipInfoEntry *pos = ShipPosition(s.ShipID)) {
-        pos->ShipLocation = home;
-        pos->Flags &= static_cast<uint16_t>(~ShipCloaked);
-    }
+    SetPlayerLocation(p.GameID, home);
+    SetShipLocation(s.ShipID, home);
+    SetShipCloaked(s.ShipID, false);
     SavePlayer(&p, 1);
     SaveShip(&s, 1);
 }
@@ -133,14 +131,12 @@ void KillPlayer(uint16_t killer, uint16_t victim, int16_t endGame)
     p.TimesBlownUp++;
     p.Location = SlotClaimed;
     p.ShipID = 0;
-    SetPlayerPosition(victim, SlotClaimed);
+    SetPlayerLocation(victim, SlotClaimed);
     if (hasShip) {
         s.Location = 0;
         s.OwnerID = 0;
-        if (ShipInfoEntry *pos = ShipPosition(s.ShipID)) {
-            pos->ShipLocation = 0;
-            pos->ShipPilot = 0;
-        }
+        SetShipLocation(s.ShipID, 0);
+        SetShipPilot(s.ShipID, 0);
         SaveShip(&s, 1);
     }
     SavePlayer(&p, 1);

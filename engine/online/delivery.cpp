@@ -79,7 +79,7 @@ bool ReachedThroughTable(uint16_t sector, TellerList *out)
 {
     if (!PlayerLocation) return false;
     const unsigned last = Cfg.Users;
-    for (unsigned n = FirstAt(PlayerLocation, 1, last, sector); n <= last; n = FirstAt(PlayerLocation, n + 1, last, sector)) {
+    for (unsigned n = FirstPlayerAt(1, last, sector); n <= last; n = FirstPlayerAt(n + 1, last, sector)) {
         int ch = HintedPlayerChannel(static_cast<uint16_t>(n));
         if (ch < 0) return false;
         const PlayerRecord &p = pUsers[ch]->Player;

@@ -327,8 +327,6 @@ void InitShip(uint16_t slot)
     }
     GameLog("%s: Made new ship under the name %s", AccountUserID(), ship.ShipName);
     MoveSelfTo(1);
-    if (ShipInfo && slot <= Cfg.Ships) {
-        ShipInfo[slot].ShipPilot = me.GameID;
-        ShipInfo[slot].Flags = static_cast<uint16_t>(ShipInfo[slot].Flags & ~ShipCloaked);
-    }
+    SetShipPilot(slot, me.GameID);
+    SetShipCloaked(slot, false);
 }

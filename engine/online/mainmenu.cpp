@@ -47,7 +47,7 @@ void CheckShip() {
     if (ship.ShipID > Cfg.Ships) return;
     if (ship.Cloaked || ShipCloakBit(ship.ShipID)) {
         ship.Cloaked = 0;
-        SetShipCloakFlag(ship.ShipID, false);
+        SetShipCloaked(ship.ShipID, false);
     }
     const ShipTypeDef &type = ShipTypeAt(ship.ShipType);
     if (ship.Fighters > type.FightMax) ship.Fighters = type.FightMax;
@@ -102,7 +102,7 @@ bool Quit() {
         if (GetYesNo()) {
             if (!sysop && ship.CloakingDevice > 0) --ship.CloakingDevice;
             ship.Cloaked = 1;
-            SetShipCloakFlag(ship.ShipID, true);
+            SetShipCloaked(ship.ShipID, true);
             TextOut.Printf("\x1b[1;36mCloaking Device Engaged!\r");
         }
     }

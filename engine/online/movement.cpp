@@ -200,8 +200,8 @@ void MoveSelfTo(uint16_t sector)
     me.LastSector = me.Location;
     me.Location = sector;
     ship.Location = sector;
-    if (me.GameID >= 1 && me.GameID <= Cfg.Users) PlayerLocation[me.GameID] = sector;
-    if (ship.ShipID >= 1 && ship.ShipID <= Cfg.Ships) ShipInfo[ship.ShipID].ShipLocation = sector;
+    SetPlayerLocation(me.GameID, sector);
+    SetShipLocation(ship.ShipID, sector);
 }
 
 uint16_t MovePlayerTo(uint16_t player, uint16_t sector)
@@ -210,7 +210,7 @@ uint16_t MovePlayerTo(uint16_t player, uint16_t sector)
     PlayerRecord rec;
     LoadPlayer(player, &rec);
     rec.Location = sector;
-    if (player <= Cfg.Users) PlayerLocation[player] = sector;
+    SetPlayerLocation(player, sector);
     SavePlayer(&rec, 0);
     return rec.ShipID;
 }
@@ -221,7 +221,7 @@ void MoveShipTo(uint16_t ship, uint16_t sector)
     ShipRecord rec;
     LoadShip(ship, &rec);
     rec.Location = sector;
-    if (ship <= Cfg.Ships) ShipInfo[ship].ShipLocation = sector;
+    SetShipLocation(ship, sector);
     SaveShip(&rec, 0);
 }
 
@@ -257,8 +257,8 @@ void PhotonAccident()
 const char *HidingPlaceText(uint16_t player, uint16_t corp, uint16_t sector)
 {
     if (InFederationSpace(sector) || PhotonActive(sector, -1)) return nullptr;
-    for (unsigned n = FirstAt(PlayerLocation, 1, Cfg.Users, sector); n <= Cfg.Users;
-         n = FirstAt(PlayerLocation, n + 1, Cfg.Users, sector)) {
+    for (unsigned n = FirstPlayerAt(1, Cfg.Users, sector); n <= Cfg.Users;
+         n = FirstPlayerAt(n + 1, Cfg.Users, sector)) {
         if (n == player) continue;
         int ch = PlayerChannel(static_cast<uint16_t>(n));
         if (ch < 0) continue;
@@ -270,8 +270,8 @@ const char *HidingPlaceText(uint16_t player, uint16_t corp, uint16_t sector)
         }
     }
     const bool onChannel = IsChannel(usrnum);
-    for (unsigned n = FirstAt(PlanetLocation, 1, Cfg.Planets, sector); n <= Cfg.Planets;
-         n = FirstAt(PlanetLocation, n + 1, Cfg.Planets, sector)) {
+    for (unsigned n = FirstPlanetAt(1, Cfg.Planets, sector); n <= Cfg.Planets;
+         n = FirstPlanetAt(n + 1, Cfg.Planets, sector)) {
         PlanetRecord planet = GetPlanet(static_cast<uint16_t>(n));
         uint16_t owner = planet.OwnerID;
         bool friendly = owner >= CorpIdBase ? owner == corp : onChannel && owner == CurrentPlayer().GameID;

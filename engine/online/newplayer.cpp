@@ -261,11 +261,11 @@ void CreateHomePlanet(uint16_t s)
     } while (!planet.PlanetName[0]);
 
     SavePlanet(&planet);
-    PlanetLocation[slot] = s;
+    SetPlanetLocation(slot, s);
     ReleasePlanetClaim(1);
     me.PlanetID = slot;
     me.Location = s;
     block.Ship.Location = s;
-    if (block.Ship.ShipID >= 1 && block.Ship.ShipID <= Cfg.Ships) ShipInfo[block.Ship.ShipID].ShipLocation = s;
-    if (me.GameID >= 1 && me.GameID <= Cfg.Users) PlayerLocation[me.GameID] = s;
+    SetShipLocation(block.Ship.ShipID, s);
+    SetPlayerLocation(me.GameID, s);
 }

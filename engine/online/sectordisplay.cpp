@@ -93,8 +93,8 @@ void ShowSectorHeader(uint16_t sector, const SectorRecord &rec, int16_t snoop)
     if (PlanetsInSector(sector) > 0) {
         AlertStop(AutopilotAlert2, snoop);
         bool first = true;
-        for (unsigned n = FirstAt(PlanetLocation, 1, Cfg.Planets, sector); n <= Cfg.Planets;
-             n = FirstAt(PlanetLocation, n + 1, Cfg.Planets, sector)) {
+        for (unsigned n = FirstPlanetAt(1, Cfg.Planets, sector); n <= Cfg.Planets;
+             n = FirstPlanetAt(n + 1, Cfg.Planets, sector)) {
             PlanetRecord planet = GetPlanet(static_cast<uint16_t>(n));
             TextOut.Printf(first ? "\x1b[0;35mPlanets \x1b[1;33m: \x1b[1;36m" : "\x1b[1;36m          ");
             first = false;

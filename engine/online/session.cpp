@@ -131,7 +131,7 @@ int16_t GameEntryChecks() {
     if (ship.Cloaked) {
         TextOut.Printf("\x1b[0;32mCloaking Device disengaging.\r");
         ship.Cloaked = 0;
-        SetShipCloakFlag(ship.ShipID, false);
+        SetShipCloaked(ship.ShipID, false);
         MoveSelfTo(me.Location);
     }
     int16_t result = 0;
@@ -243,14 +243,6 @@ int16_t LoadChannelStatus() {
     }
     ChannelStatus[usrnum] = ChannelStatusEntry{rec.GameID, StatusSwitches(rec)};
     return 1;
-}
-
-void SetShipCloakFlag(uint16_t ship, bool on) {
-    if (!ShipInfo || ship == 0 || ship > Cfg.Ships) return;
-    if (on)
-        ShipInfo[ship].Flags |= ShipCloaked;
-    else
-        ShipInfo[ship].Flags = static_cast<uint16_t>(ShipInfo[ship].Flags & ~ShipCloaked);
 }
 
 int16_t ChannelWantsIntro() {

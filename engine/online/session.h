@@ -31,9 +31,6 @@ void SetChannelStatus();            // from the live player
 int16_t LoadChannelStatus();        // at logon, from the user's trader; 1 when he has one
 int16_t ChannelWantsIntro();        // the intro-screens switch
 
-// The cloak bit of a ship's position entry (ships 1..Ships).
-void SetShipCloakFlag(uint16_t ship, bool on);
-
 // The pause after a warp (option 13), skipped while NoShipDelay is set.
 void MoveDelay();
 constexpr uint32_t MoveDelayTicksPerTurn = 65536;

@@ -111,7 +111,7 @@ void PhotonHit(uint16_t n, uint16_t sector, const char *launcher)
     if (p->ShipID >= 1 && p->ShipID <= Cfg.Ships) {
         ShipRecord ship = GetShip(p->ShipID);
         ship.Cloaked = 0;
-        SetShipCloakFlag(ship.ShipID, false);
+        SetShipCloaked(ship.ShipID, false);
         SaveShip(&ship, 0);
     }
     p->TurnsLeft = 0;

@@ -162,12 +162,12 @@ void TryFlight(Target &t)
     TellSector(s, NoChannel, NoChannel);
     t.ship.Location = s;
     if (!t.alien) {
-        if (ShipInfoEntry *pos = ShipPosition(t.shipNo)) pos->ShipLocation = s;
+        SetShipLocation(t.shipNo, s);
         PlayerRecord buf;
         if (t.pilot != 0) {
             if (PlayerRecord *p = FindPlayerTmp(t.pilot, &buf)) {
                 p->Location = s;
-                SetPlayerPosition(t.pilot, s);
+                SetPlayerLocation(t.pilot, s);
                 SavePlayer(p, 1);
             }
         }
@@ -188,7 +188,7 @@ void StoreSurvivor(Target &t)
         SaveAlien(t.alien);
         return;
     }
-    if (ShipInfoEntry *pos = ShipPosition(t.shipNo)) pos->ShipLocation = t.ship.Location;
+    SetShipLocation(t.shipNo, t.ship.Location);
     SaveShip(&t.ship, 1);
 }
 
@@ -483,10 +483,8 @@ void AttackShip(uint16_t targetPlayer, uint16_t shipNo, AlienRecord *alien)
             SendMessage(t.id, IdNoSender, "\x1b[1;36m%s\x1b[0;32m destroyed your unmanned %s\x1b[0;32m in combat!",
                         me.GameName, ShipTypeAt(t.ship.ShipType).ShipClass);
             t.ship.Location = 0;
-            if (ShipInfoEntry *pos = ShipPosition(shipNo)) {
-                pos->ShipLocation = 0;
-                pos->ShipPilot = 0;
-            }
+            SetShipLocation(shipNo, 0);
+            SetShipPilot(shipNo, 0);
             SaveShip(&t.ship, 1);
             AddNavHazard(me.Location, 1);
         }

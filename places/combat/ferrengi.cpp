@@ -555,7 +555,7 @@ int16_t FerrengiDefeated(FerrengiRecord &f, int16_t captured)
         const int product = RandMod(3);
         *cargo[product] = static_cast<uint8_t>(RandMod(prize.Holds));
         SaveShip(&prize, 1);
-        if (ShipInfoEntry *pos = ShipPosition(newNo)) *pos = ShipInfoEntry{me.Location, 0, 0};
+        SetShipInfo(newNo, ShipInfoEntry{me.Location, 0, 0});
         UserLog("\x1b[1;36m%s\x1b[1;5;31m captured \x1b[0m\x1b[1;36m%s's %s\x1b[0;32m on \x1b[1;33m%s", me.GameName,
                 f.Commander, FerrengiClassName(slot), DateNow());
         GameLog("%s %s %s captured %s's ship in Zorvane", TimeNow(), DateNow(), me.GameName, f.Commander);

@@ -55,7 +55,7 @@ void Capture(const char *victimName, ShipRecord &target, AlienRecord *alien, uin
     std::memset(rec.PW, 0, sizeof rec.PW);
     rec.Location = me.Location;
     if (rec.ShipType == CorpFlagShipType && me.MemberOfCorp != 0) rec.OwnerID = me.MemberOfCorp;
-    if (ShipInfoEntry *pos = ShipPosition(newNo)) *pos = ShipInfoEntry{me.Location, 0, 0};
+    SetShipInfo(newNo, ShipInfoEntry{me.Location, 0, 0});
     SaveShip(&rec, 1);
     target = rec;
     UserLog("\x1b[1;36m%s\x1b[1;5;31m captured \x1b[0m\x1b[1;36m%s's %s\x1b[0;32m at \x1b[1;33m%s\x1b[0;32m on \x1b[1;33m%s",

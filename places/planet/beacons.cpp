@@ -149,7 +149,7 @@ void LaunchGenesisTorpedo() {
     planet.Location = sectorNo;
     planet.LastDayProduction = today();
     planet.LastMinProduction = now();
-    PlanetLocation[number] = sectorNo;
+    SetPlanetLocation(number, sectorNo);
     ReleasePlanetClaim(1);
     --ship.GenesisTorps;
     SectorRecord sector;

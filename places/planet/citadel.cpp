@@ -125,10 +125,8 @@ bool TakeShip(const PlanetRecord &planet, uint16_t otherId, uint16_t shipId) {
     }
     ShipRecord old = ship;
     old.TransferShip = 1;
-    if (ShipInfo) {
-        ShipInfo[target.ShipID].ShipPilot = me.GameID;
-        ShipInfo[old.ShipID].ShipPilot = other.GameID;
-    }
+    SetShipPilot(target.ShipID, me.GameID);
+    SetShipPilot(old.ShipID, other.GameID);
     other.ShipID = old.ShipID;
     SavePlayer(&other, 1);
     SaveShip(&old, 1);
@@ -258,7 +256,7 @@ void PlanetaryTransWarp(PlanetRecord *planet) {
     const uint16_t from = planet->Location;
     planet->OreInv -= cost;
     planet->Location = target;
-    if (PlanetLocation) PlanetLocation[planet->PlanetID] = target;
+    SetPlanetLocation(planet->PlanetID, target);
     SavePlanet(planet);
     for (unsigned n = 1; n <= Cfg.Users; ++n) {
         if (n == me.GameID || !PlayerLocation || PlayerLocation[n] != from) continue;
@@ -267,13 +265,13 @@ void PlanetaryTransWarp(PlanetRecord *planet) {
         if (!found || found->PlanetID != planet->PlanetID) continue;
         PlayerRecord p = *found;
         p.Location = target;
-        PlayerLocation[n] = target;
+        SetPlayerLocation(n, target);
         SavePlayer(&p, 0);
         MoveShipTo(p.ShipID, target);
     }
     SetPlayerSector(target);
     ship.Location = target;
-    if (ShipInfo) ShipInfo[ship.ShipID].ShipLocation = target;
+    SetShipLocation(ship.ShipID, target);
     SaveShip(&ship, 1);
     SavePlayer(&me, 1);
     TextOut.Printf("\x1b[0;32m           Planet is now in sector \x1b[1;33m%d\r", target);

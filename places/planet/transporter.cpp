@@ -110,7 +110,7 @@ void TransportToShip() {
             continue;
         }
         const uint16_t n = static_cast<uint16_t>(typed);
-        ShipInfoEntry *pos = ShipPosition(n);
+        const ShipInfoEntry *pos = ShipPosition(n);
         const bool exists = pos && pos->ShipLocation != 0 && pos->ShipLocation != SlotClaimed;
         ShipRecord target{};
         bool ours = false;
@@ -154,7 +154,7 @@ void TransportToShip() {
         }
         TextOut.Printf("\r\x1b[0;33mSecurity code accepted, engaging transporter control.\r");
         ShipRecord &old = CurrentShip();
-        if (ShipInfoEntry *oldPos = ShipPosition(old.ShipID)) oldPos->ShipPilot = 0;
+        SetShipPilot(old.ShipID, 0);
         SaveShip(&old, 1);
         ScratchRecord &work = CurrentScratch();
         work.TowedShip = 0;
@@ -162,8 +162,8 @@ void TransportToShip() {
         me.ShipID = n;
         me.PlanetID = 0;
         SetPlayerSector(target.Location);
-        pos->ShipPilot = me.GameID;
-        pos->Flags &= static_cast<uint16_t>(~ShipCloaked);
+        SetShipPilot(n, me.GameID);
+        SetShipCloaked(n, false);
         old = target;
         range = ShipTypeAt(old.ShipType).TransportRange;
         UseTurns(1, true);
@@ -304,7 +304,7 @@ void BeamFromPlanet(PlanetRecord &planet) {
     SetPlayerSector(t);
     me.PlanetID = 0;
     CurrentShip().Location = t;
-    if (ShipInfoEntry *pos = ShipPosition(CurrentShip().ShipID)) pos->ShipLocation = t;
+    SetShipLocation(CurrentShip().ShipID, t);
     CurrentScratch().FlagsB |= Rearrive;
     SavePlayer(&me, 1);
     SaveShip(&CurrentShip(), 1);

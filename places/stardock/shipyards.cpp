@@ -316,11 +316,9 @@ void BuyShip() {
     }
     if (tradeIn) {
         fresh.ShipID = CurrentShip().ShipID;
-        if (ShipInfoEntry *pos = ShipPosition(fresh.ShipID)) {
-            pos->ShipLocation = me.Location;
-            pos->Flags &= static_cast<uint16_t>(~ShipCloaked);
-            pos->ShipPilot = me.GameID;
-        }
+        SetShipLocation(fresh.ShipID, me.Location);
+        SetShipCloaked(fresh.ShipID, false);
+        SetShipPilot(fresh.ShipID, me.GameID);
         CurrentShip() = fresh;
     } else {
         const uint16_t slot = ClaimShipSlot(1);
@@ -330,11 +328,9 @@ void BuyShip() {
             return;
         }
         fresh.ShipID = slot;
-        if (ShipInfoEntry *pos = ShipPosition(slot)) {
-            pos->ShipLocation = me.Location;
-            pos->Flags &= static_cast<uint16_t>(~ShipCloaked);
-            pos->ShipPilot = 0;
-        }
+        SetShipLocation(slot, me.Location);
+        SetShipCloaked(slot, false);
+        SetShipPilot(slot, 0);
         SaveShip(&fresh, 1);
         ReleaseShipClaim(1);
     }
@@ -479,11 +475,7 @@ void SellShip() {
     SendOutput(usrnum);
     char soldName[sizeof ship.ShipName];
     std::memcpy(soldName, ship.ShipName, sizeof soldName);
-    if (ShipInfoEntry *pos = ShipPosition(n)) {
-        pos->ShipLocation = 0;
-        pos->ShipPilot = 0;
-        pos->Flags = 0;
-    }
+    SetShipInfo(n, ShipInfoEntry{});
     ShipRecord cleared{};
     cleared.ShipID = n;
     SaveShip(&cleared, 1);

@@ -42,7 +42,7 @@ protected:
         s.Corbomite = 0;
         s.ColInv = 0;
         PutShip(s);
-        ShipInfo[n].Flags = 0;
+        SetShipCloaked(n, false);
         return p;
     }
     void SetUp() override
@@ -305,7 +305,7 @@ TEST_F(Attack, AnUnmannedShipIsDestroyedWithSalvageOrCapturedWhenAlmostDefencele
         s.OreInv = s.OrgInv = s.EquInv = s.ColInv = 0;
         s.Corbomite = 0;
         PutShip(s);
-        ShipInfo[5] = ShipInfoEntry{Deep, 0, 0};
+        SetShipInfo(5, ShipInfoEntry{Deep, 0, 0});
     };
     // Odds 10 against the unmanned ship's halved 5: a draw of 14 of 0..14 costs it a fighter.
     Unmanned(10);

@@ -176,6 +176,6 @@ PlanetRecord MakePlanet(uint16_t n, const char *name, uint16_t sector)
     p.Location = sector;
     stzcpy(p.PlanetName, name, sizeof p.PlanetName);
     PutPlanet(p);
-    PlanetLocation[n] = sector;
+    SetPlanetLocation(n, sector);
     return p;
 }

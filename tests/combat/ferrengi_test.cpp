@@ -80,7 +80,7 @@ protected:
         s.Cloaked = 0;
         s.Corbomite = 0;
         PutShip(s);
-        ShipInfo[n].Flags = 0;
+        SetShipCloaked(n, false);
         return Play(userid, n);
     }
 };

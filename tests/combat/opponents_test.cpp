@@ -55,7 +55,7 @@ protected:
         s.Corbomite = 0;
         s.Photons = 0;
         PutShip(s);
-        ShipInfo[n].Flags = 0;
+        SetShipCloaked(n, false);
         return Play(userid, n);
     }
     static FerrengiRecord PlaceFerrengi(uint16_t slot, int32_t fighters)

@@ -202,7 +202,7 @@ TEST_F(Info, TheRankingsWithoutAChannelShowWhatAChannelShows)
         p.KillerID = n == 7 ? 1 : 0;
         p.MemberOfCorp = n % 4 == 0 ? CorpIdBase + 3 : 0;
         SavePlayer(&p, 1);
-        PlayerLocation[n] = 41;
+        SetPlayerLocation(n, 41);
         ShipRecord s = FileShip(n);
         s.ShipID = n;
         s.ShipType = static_cast<uint8_t>(1 + n % 16);

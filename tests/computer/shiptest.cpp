@@ -48,11 +48,11 @@ ShipTest::ShipTest() : CommandPromptTest(GameDir(), {.onCommand = Command, .edit
 {
     // Nobody else stands in the test map.
     for (unsigned n = 1; n <= Cfg.Planets; n++)
-        if (PlanetLocation[n] >= 40 && PlanetLocation[n] <= 49) PlanetLocation[n] = 0;
+        if (PlanetLocation[n] >= 40 && PlanetLocation[n] <= 49) SetPlanetLocation(n, 0);
     for (unsigned n = 1; n <= Cfg.Ships; n++)
-        if (ShipInfo[n].ShipLocation >= 40 && ShipInfo[n].ShipLocation <= 49) ShipInfo[n] = ShipInfoEntry{};
+        if (ShipInfo[n].ShipLocation >= 40 && ShipInfo[n].ShipLocation <= 49) SetShipInfo(n, ShipInfoEntry{});
     for (unsigned n = 1; n <= Cfg.Users; n++)
-        if (PlayerLocation[n] >= 40 && PlayerLocation[n] <= 49) PlayerLocation[n] = 0;
+        if (PlayerLocation[n] >= 40 && PlayerLocation[n] <= 49) SetPlayerLocation(n, 0);
     for (auto &a : AlienLocation) a = 0;
     for (auto &f : FerrengiLocation) f = 0;
     FerrengiMother.Sector = -1;

@@ -133,7 +133,7 @@ TEST_F(TransWarp, AnOwnShipWithAPasswordIsTowedWithItAndThreeWrongTriesCloseTheL
     spare.Location = 41;
     spare.ShipType = 1;
     SaveShip(&spare, 1);
-    ShipInfo[3] = ShipInfoEntry{41, 0, 0};
+    SetShipInfo(3, ShipInfoEntry{41, 0, 0});
     std::string screen = Keys(a, "WN");
     EXPECT_TRUE(Has(screen, "Available Ships in Sector")) << screen;
     EXPECT_TRUE(Has(screen, "Spare")) << screen;
@@ -155,7 +155,7 @@ TEST_F(TransWarp, AnOwnShipWithAPasswordIsTowedWithItAndThreeWrongTriesCloseTheL
 TEST_F(TransWarp, AShipNumberOfFiveDigitsIsReadWhole)
 {
     int a = Play("alice", 1, 41);
-    ShipInfo[3] = ShipInfoEntry{41, 0, 0};
+    SetShipInfo(3, ShipInfoEntry{41, 0, 0});
     ShipRecord spare = FileShip(3);
     spare.ShipID = 3, spare.OwnerID = 1, spare.Location = 41;
     SaveShip(&spare, 1);

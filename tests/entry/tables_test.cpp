@@ -89,6 +89,112 @@ TEST_F(TablesTest, ClaimsTakeFreeSlotsOnlyAndGiveThemBack)
     EXPECT_NE(planet, 1);                           // Terra is in its sector
 }
 
+// What stands in a sector, asked of the index, is what a pass over the table one entry at a time
+// finds, after each of a run of moves, frees and claims of the three tables: every start and end
+// of the search, for the sectors the run uses and the values that are not sectors.
+TEST_F(TablesTest, SectorSearchesFindWhatAPassOverTheTableFinds)
+{
+    MakeWorld({.users = 60, .ships = 60, .planets = 60});
+    PutTrader(1, "alice", 1, 7);
+    PutTrader(2, "bob", 2, 7);
+    Start();
+
+    enum Kind { Player, Ship, ShipWhole, Planet, ClaimPlayer, ClaimShip, ClaimPlanet, AllPlayers, OddShips };
+    constexpr uint16_t Claimed = 0;   // as a number: the slot the last claim took
+    struct Step {
+        const char *what;
+        Kind kind;
+        uint16_t n;
+        uint16_t value;
+    };
+    const uint16_t past = static_cast<uint16_t>(MaxSectors + 1);
+    const Step steps[] = {
+        {"as rebuilt at start", Player, 1, 7},
+        {"a trader arrives", Player, 3, 7},
+        {"one with a smaller number joins", Player, 1, 9},
+        {"the same one moved twice", Player, 1, 7},
+        {"moved to where he stands", Player, 3, 7},
+        {"a trader leaves space", Player, 2, SlotClaimed},
+        {"a slot freed", Player, 3, 0},
+        {"a slot claimed", ClaimPlayer, 0, 0},
+        {"the claimed slot enters space", Player, Claimed, 7},
+        {"the last trader of the table", Player, 60, 7},
+        {"a number past the table", Player, 61, 7},
+        {"a ship towed", Ship, 4, 7},
+        {"a ship entry made whole", ShipWhole, 5, 7},
+        {"a ship moved twice", Ship, 5, 8},
+        {"back again", Ship, 5, 7},
+        {"a ship entry freed whole", ShipWhole, 4, 0},
+        {"a ship slot claimed", ClaimShip, 0, 0},
+        {"the claimed ship in space", Ship, Claimed, 8},
+        {"a ship in the last sector", Ship, 6, MaxSectors},
+        {"a value past the sectors", Ship, 7, past},
+        {"a planet made", ClaimPlanet, 0, 0},
+        {"the new planet placed", Planet, Claimed, 7},
+        {"a planet destroyed", Planet, 1, 0},
+        {"a planet moved", Planet, 2, 8},
+        {"everybody in one sector", AllPlayers, 0, 1},
+        {"every other ship there too", OddShips, 0, 1},
+        {"one of them leaves", Player, 30, 9},
+    };
+    uint16_t claimed = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint16_t n = step.n == Claimed ? claimed : step.n;
+        switch (step.kind) {
+        case Player: SetPlayerLocation(n, step.value); break;
+        case Ship: SetShipLocation(n, step.value); break;
+        case ShipWhole: SetShipInfo(n, ShipInfoEntry{step.value, 0, 0}); break;
+        case Planet: SetPlanetLocation(n, step.value); break;
+        case ClaimPlayer: claimed = ClaimPlayerSlot(0); break;
+        case ClaimShip: claimed = ClaimShipSlot(0); break;
+        case ClaimPlanet: claimed = ClaimPlanetSlot(0); break;
+        case AllPlayers:
+            for (unsigned k = 1; k <= cfg_.Users; ++k) SetPlayerLocation(k, step.value);
+            break;
+        case OddShips:
+            for (unsigned k = 1; k <= cfg_.Ships; k += 2) SetShipLocation(k, step.value);
+            break;
+        }
+        ASSERT_NE(claimed, NoSlotFree);
+        if (step.kind == Player && n <= cfg_.Users) {
+            ASSERT_EQ(PlayerLocation[n], step.value);
+        }
+
+        struct Table {
+            const char *name;
+            unsigned last;
+            uint16_t (*entry)(unsigned n);
+            unsigned (*first)(unsigned, unsigned, uint16_t);
+            unsigned (*count)(unsigned, unsigned, uint16_t);
+        };
+        const Table tables[] = {
+            {"players", cfg_.Users, [](unsigned k) { return PlayerLocation[k]; }, FirstPlayerAt, CountPlayersAt},
+            {"ships", cfg_.Ships, [](unsigned k) { return ShipInfo[k].ShipLocation; }, FirstShipAt, CountShipsAt},
+            {"planets", cfg_.Planets, [](unsigned k) { return PlanetLocation[k]; }, FirstPlanetAt, CountPlanetsAt},
+        };
+        for (const Table &t : tables)
+        for (uint16_t sector : {uint16_t{0}, uint16_t{1}, uint16_t{7}, uint16_t{8}, uint16_t{9}, uint16_t{MaxSectors},
+                                past, SlotClaimed, NoSlotFree})
+        for (unsigned from = 0; from <= t.last + 1; ++from)
+        for (unsigned last = from > 0 ? from - 1 : 0; last <= t.last; ++last) {
+            unsigned first = last + 1, count = 0;
+            for (unsigned k = last + 1; k-- > from;) {
+                if (t.entry(k) != sector) continue;
+                first = k;
+                ++count;
+            }
+            auto where = [&] {
+                return testing::Message() << t.name << " in " << sector << " from " << from << " to " << last;
+            };
+            ASSERT_EQ(t.first(from, last, sector), first) << where();
+            ASSERT_EQ(t.count(from, last, sector), count) << where();
+        }
+    }
+    EXPECT_EQ(CountPlayersAt(1, cfg_.Users, 1), cfg_.Users - 1u);
+    EXPECT_EQ(FirstPlayerAt(1, cfg_.Users, 9), 30u);
+}
+
 TEST_F(TablesTest, AgeOfTheGamePlacesTheMothershipAndSizesTheFerrengi)
 {
     EditConfig([](Config &c) {
@@ -121,7 +227,6 @@ TEST(TableSearches, FindWhatAPassOneAtATimeFinds)
         {}, {1}, {0}, {7}, {8}, {15}, {16}, {17}, {23, 24}, {31, 32, 33}, {1, 2, 3, 4, 5, 6, 7, 8, 9},
         {40, 41, 47, 48, 63, 64, 65}, {70}, {5, 22, 39, 56}};
     std::vector<ShipInfoEntry> ships(80);
-    ShipInfoEntry *const savedShips = ShipInfo;
     for (const std::vector<unsigned> &at : layouts)
     for (uint16_t rest : {uint16_t{0}, sector}) {   // a pilot and flags of the sector's number never count
         std::vector<uint16_t> table(80);
@@ -144,14 +249,12 @@ TEST(TableSearches, FindWhatAPassOneAtATimeFinds)
                 // Tables that end at `last`: a search never reads past it.
                 std::vector<uint16_t> exact(table.begin(), table.begin() + last + 1);
                 std::vector<ShipInfoEntry> exactShips(ships.begin(), ships.begin() + last + 1);
-                ShipInfo = exactShips.data();
                 ASSERT_EQ(FirstAt(exact.data(), from, last, sector), first);
                 ASSERT_EQ(CountAt(exact.data(), from, last, sector), count);
-                ASSERT_EQ(FirstShipAt(from, last, sector), first);
+                ASSERT_EQ(ScanShipsAt(exactShips.data(), from, last, sector), first);
             }
         }
     }
-    ShipInfo = savedShips;
     // More of one sector than a 16-bit lane holds.
     std::vector<uint16_t> crowded(300001, sector);
     EXPECT_EQ(CountAt(crowded.data(), 1, 300000, sector), 300000u);

@@ -13,6 +13,7 @@
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "engine/output.h"
+#include "engine/postables.h"
 #include "engine/route.h"
 #include "host/hostapi.h"
 #include "tests/frame/frametest.h"
@@ -101,7 +102,7 @@ TEST_F(Delivery, TellSectorSkipsTheLandedAndTheNamedChannels)
     int d = Player("dave", 4);
     pUsers[c]->Player.PlanetID = 7;   // landed in sector 1
     pUsers[d]->Player.Location = 2;
-    SetPlayerPosition(pUsers[d]->Player.GameID, 2);
+    SetPlayerLocation(pUsers[d]->Player.GameID, 2);
     clrprf();
     AppendOutput("boom\r");
     TellSector(1, a, NoChannel);
@@ -128,7 +129,7 @@ TEST(DeliveryToASector, TheTradersInSpaceThereHearItAtOnceOrAtTheirNextPrompt)
     pUsers[ch[Landed]]->Player.PlanetID = 7;
     pUsers[ch[Docked]]->Player.PlanetID = static_cast<uint16_t>(Cfg.Planets + 1);
     pUsers[ch[Elsewhere]]->Player.Location = 2;
-    SetPlayerPosition(pUsers[ch[Elsewhere]]->Player.GameID, 2);
+    SetPlayerLocation(pUsers[ch[Elsewhere]]->Player.GameID, 2);
     h.keys(ch[Busy], "h");
     EXPECT_EQ(h.take(ch[Busy]), "haggle?");
     InGame[ch[Left]] = 0;   // out of the game; his block still says sector 1
@@ -173,7 +174,7 @@ TEST(DeliveryToASector, ACrowdedSectorHearsItWhole)
         SCOPED_TRACE(crowd);
         for (int i = crowd; i < Channels; ++i) {   // the rest move on to sector 2
             pUsers[ch[i]]->Player.Location = 2;
-            SetPlayerPosition(pUsers[ch[i]]->Player.GameID, 2);
+            SetPlayerLocation(pUsers[ch[i]]->Player.GameID, 2);
         }
         clrprf();
         AppendOutput("crowd\r");

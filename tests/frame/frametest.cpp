@@ -13,6 +13,7 @@
 #include "engine/msgfile.h"
 #include "engine/online/hyperspace.h"
 #include "engine/output.h"
+#include "engine/postables.h"
 #include "host/hostapi.h"
 
 int LastWaiting = -1;
@@ -52,7 +53,7 @@ void Play(int player)
 {
     LivePlayerOf(static_cast<uint16_t>(player));
     pUsers[usrnum]->Player.Location = 1;
-    SetPlayerPosition(static_cast<uint16_t>(player), 1);
+    SetPlayerLocation(static_cast<uint16_t>(player), 1);
     LivePlayer(static_cast<uint16_t>(player));   // looked up once, as the game does on entry
     PlayAtTestPrompt([](uint8_t k) {
         if (k == 'h') {

@@ -176,8 +176,8 @@ TEST_F(Launch, TheShipTransporterBeamsIntoAnUnmannedShipInRange) {
     spare.Location = sector_;
     std::snprintf(spare.PW, sizeof spare.PW, "OPEN");
     SaveShip(&spare, 1);
-    ShipInfo[5].ShipLocation = sector_;
-    ShipInfo[5].ShipPilot = 0;
+    SetShipLocation(5, sector_);
+    SetShipPilot(5, 0);
     std::string t = Keys(a_, "X");
     EXPECT_TRUE(Has(t, "<Transport to Ship>")) << t;
     EXPECT_TRUE(Has(t, "has a transport range of 5 hops.")) << t;
@@ -207,8 +207,8 @@ TEST_F(Launch, AShipWithNoCourseToItIsOutOfRange) {
     far.OwnerID = 1;
     far.Location = Cfg.Sectors;
     SaveShip(&far, 1);
-    ShipInfo[5].ShipLocation = Cfg.Sectors;
-    ShipInfo[5].ShipPilot = 0;
+    SetShipLocation(5, Cfg.Sectors);
+    SetShipPilot(5, 0);
     // No warps lead anywhere from here: nothing is reachable.
     SectorRecord s = GetSector(sector_);
     for (uint16_t &w : s.Warp) w = 0;

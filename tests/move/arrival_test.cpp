@@ -316,7 +316,7 @@ TEST_F(Arrival, ATowedShipFollowsAndTheBeamBreaksWhenItIsGone)
     towed.Location = 30;
     towed.OwnerID = 1;
     SaveShip(&towed, 1);
-    ShipInfo[5] = ShipInfoEntry{30, 0, 0};
+    SetShipInfo(5, ShipInfoEntry{30, 0, 0});
     Scratch(a).TowedShip = 5;
     Scratch(a).FlagsC |= Towing;
 
@@ -326,7 +326,7 @@ TEST_F(Arrival, ATowedShipFollowsAndTheBeamBreaksWhenItIsGone)
     EXPECT_EQ(ShipInfo[5].ShipLocation, 31);
     EXPECT_EQ(GetShip(5).Location, 31);
 
-    ShipInfo[5].ShipLocation = 33;   // someone else took it away
+    SetShipLocation(5, 33);   // someone else took it away
     screen = Keys(a, "32\r");
     EXPECT_TRUE(Has(screen, "Lugger is no longer with you!  Tractor beam shutting down."));
     EXPECT_EQ(Scratch(a).TowedShip, 0);

@@ -61,7 +61,7 @@ TEST_F(Display, BeaconPortPlanetsAndTheFederation)
     port.Class = 9;   // a StarDock outside the StarDock sector
     port.DaysTilComplete = 3;
     SavePort(&port);
-    PlanetLocation[1] = 31;   // Terra
+    SetPlanetLocation(1, 31);   // Terra
     Cfg.CValiantLocation = 31;
     Cfg.CLexingtonLocation = 31;
 
@@ -128,7 +128,7 @@ TEST_F(Display, OnlyVisibleTradersInSpaceAndUnmannedShipsAreListed)
     int c = Play("carol", 3, 31);
     int d = Play("dave", 4, 31);
     Player(c).PlanetID = 1;               // landed
-    ShipInfo[4].Flags = ShipCloaked;      // cloaked
+    SetShipCloaked(4, true);      // cloaked
     Player(b).Alignment = -5;
     Player(b).MemberOfCorp = CorpIdBase + 7;
     ShipRecord spare = GetShip(6);
@@ -138,7 +138,7 @@ TEST_F(Display, OnlyVisibleTradersInSpaceAndUnmannedShipsAreListed)
     spare.OwnerID = CorpIdBase + 3;
     spare.Fighters = 12;
     SaveShip(&spare, 1);
-    ShipInfo[6] = ShipInfoEntry{31, 0, 0};
+    SetShipInfo(6, ShipInfoEntry{31, 0, 0});
     host().take(b);
     host().take(c);
     host().take(d);

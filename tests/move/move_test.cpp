@@ -338,7 +338,7 @@ TEST_F(Move, TheFirstInterdictorOfATraderOrAPlanetInTheSectorHoldsTheShip)
         p.InterdictorActive = interdictor ? 1 : 0;
         snprintf(p.PlanetName, sizeof p.PlanetName, "Outpost %u", unsigned{id});
         ASSERT_EQ(SavePlanet(&p), 1);
-        PlanetLocation[id] = 30;
+        SetPlanetLocation(id, 30);
     };
     putPlanet(3, 0, false);
     putPlanet(19, 9, true);
@@ -367,8 +367,8 @@ TEST_F(Move, TheFirstInterdictorOfATraderOrAPlanetInTheSectorHoldsTheShip)
 
 TEST_F(Move, TheTrafficOfASectorCountsShipsComputerTradersAndFederalsButNotTheMothership)
 {
-    ShipInfo[7] = ShipInfoEntry{33, 0, 0};
-    ShipInfo[8] = ShipInfoEntry{33, 0, ShipCloaked};
+    SetShipInfo(7, ShipInfoEntry{33, 0, 0});
+    SetShipInfo(8, ShipInfoEntry{33, 0, ShipCloaked});
     FerrengiLocation[1] = 33;
     AlienLocation[40] = 33;
     Cfg.CIntrepidLocation = 33;

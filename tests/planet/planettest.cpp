@@ -32,7 +32,7 @@ void PlanetTest::MakePlanet(uint16_t id, uint16_t sector, uint16_t owner, const 
     p.LastMinProduction = now();
     if (edit) edit(p);
     EXPECT_EQ(SavePlanet(&p), 1);
-    PlanetLocation[id] = sector;
+    SetPlanetLocation(id, sector);
 }
 
 PlanetRecord PlanetTest::Planet(uint16_t id) const { return GetPlanet(id); }
@@ -42,9 +42,9 @@ void PlanetTest::MoveTo(int ch, uint16_t sector) const {
     ShipRecord &s = LiveShip(ch);
     p.Location = sector;
     s.Location = sector;
-    PlayerLocation[p.GameID] = sector;
-    ShipInfo[s.ShipID].ShipLocation = sector;
-    ShipInfo[s.ShipID].ShipPilot = p.GameID;
+    SetPlayerLocation(p.GameID, sector);
+    SetShipLocation(s.ShipID, sector);
+    SetShipPilot(s.ShipID, p.GameID);
 }
 
 int PlanetTest::PlayerAt(const std::string &userid, uint16_t sector) {

@@ -73,14 +73,14 @@ int PortTest::TraderAt(const std::string &userid, uint16_t sector) {
     // Moved as the game moves a trader: his live copies and the position tables together.
     Live(ch).Location = sector;
     LiveShip(ch).Location = sector;
-    SetPlayerPosition(Live(ch).GameID, sector);
-    if (ShipInfoEntry *pos = ShipPosition(LiveShip(ch).ShipID)) pos->ShipLocation = sector;
+    SetPlayerLocation(Live(ch).GameID, sector);
+    SetShipLocation(LiveShip(ch).ShipID, sector);
     return ch;
 }
 
 void PortTest::PlacePlanet(uint16_t id, uint16_t sector, uint16_t owner) {
     ASSERT_NE(PlanetLocation, nullptr);
-    PlanetLocation[id] = sector;
+    SetPlanetLocation(id, sector);
     PlanetRecord p = GetPlanet(id);
     p.Location = sector;
     p.OwnerID = owner;

@@ -112,7 +112,7 @@ TEST_F(Dissolution, FightersMinesPlanetsAndShipsPassToTheGame) {
     ShipRecord flown = FileShip(30);                   // a corporate ship Ben flies
     flown.OwnerID = 64004;
     PutShip(flown);
-    ShipInfo[30].ShipPilot = 6;
+    SetShipPilot(30, 6);
     ShipRecord parked = FileShip(Cfg.Ships);           // and one nobody flies
     parked.OwnerID = 64004;
     PutShip(parked);
@@ -138,7 +138,7 @@ TEST_F(Dissolution, FightersMinesPlanetsAndShipsPassToTheGame) {
 TEST_F(Dissolution, AShipFlownInTheGameChangesInItsLiveCopy) {
     int ben = Play("ben", 6);
     pUsers[ben]->Ship.OwnerID = 64004;
-    ShipInfo[6].ShipPilot = 6;
+    SetShipPilot(6, 6);
     int ann = Play("ann", 5);
     RunOn(ann, [] { DissolveCorp(64004); });
     EXPECT_EQ(pUsers[ben]->Ship.OwnerID, 6);

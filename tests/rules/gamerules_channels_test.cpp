@@ -79,7 +79,7 @@ TEST_F(GameRules, AnEmptySectorReadsZeroAndOneShipAPortAndThreeFightersRead153) 
     s.PortID = 4;
     s.Fighters = 3;
     WriteSector(&s, 0);
-    ShipInfo[50] = {30, 0, 0};          // unmanned
+    SetShipInfo(50, ShipInfoEntry{30, 0, 0});           // unmanned
     EXPECT_EQ(SectorDensity(30), 38 + 100 + 15);
 }
 
@@ -91,10 +91,10 @@ TEST_F(GameRules, DensityCountsEverythingInTheSector) {
     s.MinesLimpet = 3;
     s.Asteroids = 4;
     WriteSector(&s, 0);
-    ShipInfo[50] = {30, 7, 0};           // manned
-    ShipInfo[51] = {30, 0, ShipCloaked}; // cloaked ships do not show
-    ShipInfo[52] = {31, 0, 0};           // another sector
-    PlanetLocation[3] = 30;
+    SetShipInfo(50, ShipInfoEntry{30, 7, 0});           // manned
+    SetShipInfo(51, ShipInfoEntry{30, 0, ShipCloaked}); // cloaked ships do not show
+    SetShipInfo(52, ShipInfoEntry{31, 0, 0});           // another sector
+    SetPlanetLocation(3, 30);
     AlienLocation[4] = 30;
     FerrengiLocation[2] = 30;            // a light Ferrengi
     FerrengiLocation[25] = 30;           // a heavier one
@@ -173,7 +173,7 @@ TEST_F(GameRules, PlanetClassByDrawsCrowdingAndHazard) {
         SectorRecord s = EmptySector(30);
         s.Asteroids = c.hazard;
         WriteSector(&s, 0);
-        for (uint16_t n = 1; n <= Cfg.Planets; ++n) PlanetLocation[n] = n <= c.planetsThere ? 30 : 0;
+        for (uint16_t n = 1; n <= Cfg.Planets; ++n) SetPlanetLocation(n, n <= c.planetsThere ? 30 : 0);
         ScriptRandom(c.draws);
         EXPECT_EQ(RandomPlanetClass(30), c.cls);
         EXPECT_EQ(ScriptedDrawsLeft(), 0u);
@@ -239,10 +239,10 @@ TEST_F(GameRules, APlanetIsDefendedByItsOwnersInSpaceBesideIt) {
         EXPECT_EQ(PlanetDefender(10), 7);      // the last member who qualifies
         EXPECT_EQ(PlanetDefender(11), 0);      // in Federation space nobody defends
     });
-    PlayerLocation[4] = 5;
+    SetPlayerLocation(4, 5);
     RunOn(a, [] { EXPECT_EQ(PlanetDefender(11), 0); });
-    PlayerLocation[4] = 12;
-    ShipInfo[4].Flags = ShipCloaked;           // a cloaked owner does not defend
+    SetPlayerLocation(4, 12);
+    SetShipCloaked(4, true);             // a cloaked owner does not defend
     PlayerRecord landed = FilePlayer(7);
     landed.PlanetID = 10;                      // nor one who is landed
     PutPlayer(landed);

@@ -82,7 +82,7 @@ TEST_P(QuitNotice, IsGivenInSectorsOneToNineAndAtTheStarDockWhenTheTrafficIsAbov
     PutTrader(1, {.userid = "alice", .sector = sector});
     Start();
     int ch = InGameCaller("alice");
-    for (uint16_t ship = 1; ship <= 6; ++ship) ShipInfo[ship].ShipLocation = sector;
+    for (uint16_t ship = 1; ship <= 6; ++ship) SetShipLocation(ship, sector);
     Host().keys(ch, "Q");
     std::string t = Host().text(ch);
     EXPECT_EQ(Has(t, "NOTICE: If you remain in this sector you will be in violation"), GetParam().notice) << t;
@@ -99,7 +99,7 @@ TEST_F(MainMenu, NoQuitNoticeAtTheLimitItself) {
     PutTrader(1, {.userid = "alice", .sector = 3});
     Start();
     int ch = InGameCaller("alice");
-    for (uint16_t ship = 1; ship <= 6; ++ship) ShipInfo[ship].ShipLocation = ship <= 5 ? 3 : 4;
+    for (uint16_t ship = 1; ship <= 6; ++ship) SetShipLocation(ship, ship <= 5 ? 3 : 4);
     Host().keys(ch, "Q");
     EXPECT_FALSE(Has(Host().text(ch), "NOTICE:")) << Host().text(ch);
 }

@@ -33,8 +33,8 @@ protected:
         s.OwnerID = 1;
         s.Location = Cfg.StarDockSector;
         ASSERT_EQ(SaveShip(&s, 1), 1);
-        ShipInfo[n].ShipLocation = Cfg.StarDockSector;
-        ShipInfo[n].ShipPilot = 0;
+        SetShipLocation(n, Cfg.StarDockSector);
+        SetShipPilot(n, 0);
     }
 };
 

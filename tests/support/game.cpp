@@ -93,12 +93,7 @@ void PlayAtTestPrompt(void (*onKey)(uint8_t key))
 
 void EnsurePositionTables()
 {
-    if (!PlayerLocation)
-        PlayerLocation = static_cast<uint16_t *>(AllocZeroed(sizeof(uint16_t) * (Cfg.Users + 1u)));
-    if (!ShipInfo)
-        ShipInfo = static_cast<ShipInfoEntry *>(AllocZeroed(sizeof(ShipInfoEntry) * (Cfg.Ships + 1u)));
-    if (!PlanetLocation)
-        PlanetLocation = static_cast<uint16_t *>(AllocZeroed(sizeof(uint16_t) * (Cfg.Planets + 1u)));
+    if (!PlayerLocation || !ShipInfo || !PlanetLocation) AllocPositionTables();
 }
 
 
@@ -120,8 +115,8 @@ PlayerRecord PlaceTrader(uint16_t n, const TraderSetup &t, const std::function<v
     PutPlayer(p);
     PutShip(s);
     EnsurePositionTables();
-    PlayerLocation[n] = p.Location;
-    ShipInfo[n] = ShipInfoEntry{s.Location, n, static_cast<uint16_t>(s.Cloaked & 1 ? ShipCloaked : 0)};
+    SetPlayerLocation(n, p.Location);
+    SetShipInfo(n, ShipInfoEntry{s.Location, n, static_cast<uint16_t>(s.Cloaked & 1 ? ShipCloaked : 0)});
     return p;
 }
 
@@ -176,8 +171,8 @@ void PlayAtCommandPrompt(uint16_t n, uint16_t sector, const CommandTrader &t)
     s.OwnerID = n;
     if (t.edit) t.edit(p, s);
     SCRATCH[usrnum] = ScratchRecord{};
-    PlayerLocation[n] = sector;
-    ShipInfo[n] = ShipInfoEntry{sector, n, 0};
+    SetPlayerLocation(n, sector);
+    SetShipInfo(n, ShipInfoEntry{sector, n, 0});
     InGame[usrnum] = 1;
     if (t.toFiles) {
         SavePlayer(&p, 1);
@@ -203,8 +198,8 @@ void PlayAtCommandPrompt(uint16_t n, uint16_t sector, const CommandTrader &t)
             t.onCommand(k);
     }
     InGame[usrnum] = 0;
-    PlayerLocation[n] = 0;
-    ShipInfo[n] = ShipInfoEntry{};
+    SetPlayerLocation(n, 0);
+    SetShipInfo(n, ShipInfoEntry{});
     HSEndChar();
     TextOut.Printf("left\r");
 }
