@@ -69,16 +69,17 @@ void ClearRoute() {
 }
 
 int CountPlayersInSector(uint16_t excluded, uint16_t sector) {
-    int count = 0;
-    for (unsigned n = 1; n <= Cfg.Users; ++n)
-        if (n != excluded && PlayerLocation[n] == sector) ++count;
-    return count;
+    const unsigned there = CountPlayersAt(1, Cfg.Users, sector);
+    const bool counted =
+        PlayerLocation && excluded >= 1 && excluded <= Cfg.Users && PlayerLocation[excluded] == sector;
+    return static_cast<int>(there - counted);
 }
 
 bool OtherPlayerInSector(uint16_t sector) {
     uint16_t me = CurrentPlayer().GameID;
-    for (unsigned n = 1; n <= Cfg.Users; ++n) {
-        if (n == me || PlayerLocation[n] != sector) continue;
+    for (unsigned n = FirstPlayerAt(1, Cfg.Users, sector); n <= Cfg.Users;
+         n = FirstPlayerAt(n + 1, Cfg.Users, sector)) {
+        if (n == me) continue;
         PlayerRecord other;
         LoadPlayer(static_cast<uint16_t>(n), &other);
         if (other.PlanetID == 0) return true;

@@ -29,8 +29,9 @@ constexpr ConstructionNeeds NeedsByClass[9] = {
 std::vector<uint16_t> PlanetsIn(uint16_t sector)
 {
     std::vector<uint16_t> planets;
-    for (unsigned k = 1; k <= Cfg.Planets; ++k)
-        if (PlanetLocation[k] == sector) planets.push_back(static_cast<uint16_t>(k));
+    for (unsigned k = FirstPlanetAt(1, Cfg.Planets, sector); k <= Cfg.Planets;
+         k = FirstPlanetAt(k + 1, Cfg.Planets, sector))
+        planets.push_back(static_cast<uint16_t>(k));
     return planets;
 }
 
@@ -130,8 +131,9 @@ void BuildPort()
 
 uint16_t NthPlanetInSector(uint16_t sector, int n)
 {
-    for (unsigned k = 1; k <= Cfg.Planets; ++k)
-        if (PlanetLocation[k] == sector && n-- == 0) return static_cast<uint16_t>(k);
+    for (unsigned k = FirstPlanetAt(1, Cfg.Planets, sector); k <= Cfg.Planets;
+         k = FirstPlanetAt(k + 1, Cfg.Planets, sector))
+        if (n-- == 0) return static_cast<uint16_t>(k);
     return 0;
 }
 

@@ -227,9 +227,7 @@ void MoveShipTo(uint16_t ship, uint16_t sector)
 
 int SectorTrafficCount(uint16_t sector)
 {
-    int count = 0;
-    for (unsigned n = 1; n <= Cfg.Ships; n++)
-        if (ShipInfo[n].ShipLocation == sector) count++;
+    int count = static_cast<int>(CountShipsAt(1, Cfg.Ships, sector));
     for (int slot = 0; slot < FerrengiSlots; slot++)
         if (FerrengiLocation[slot] == static_cast<int16_t>(sector)) count++;
     for (int slot = 0; slot < AlienSlots; slot++)

@@ -190,8 +190,9 @@ void LaunchPhotonMissile()
 
     char launcher[sizeof me.GameName];
     snprintf(launcher, sizeof launcher, "%s", me.GameName);
-    for (unsigned n = 1; n <= Cfg.Users; n++)
-        if (n != me.GameID && PlayerLocation[n] == hit) PhotonHit(static_cast<uint16_t>(n), hit, launcher);
+    for (unsigned n = FirstPlayerAt(1, Cfg.Users, hit); n <= Cfg.Users;
+         n = FirstPlayerAt(n + 1, Cfg.Users, hit))
+        if (n != me.GameID) PhotonHit(static_cast<uint16_t>(n), hit, launcher);
 
     sc.PhotonSector = hit;
     sc.PhotonSeconds = Cfg.PMissileDuration;

@@ -285,9 +285,10 @@ int16_t TargetAliens(int16_t *offered)
 int16_t TargetUnmannedShips(int16_t *offered)
 {
     const uint16_t here = CurrentPlayer().Location;
-    for (uint16_t n = 1; n <= Cfg.Ships && n != 0; n++) {
+    for (uint16_t n = FirstShipAt(1, Cfg.Ships, here); n <= Cfg.Ships && n != 0;
+         n = FirstShipAt(n + 1u, Cfg.Ships, here)) {
         const ShipInfoEntry &pos = ShipInfo[n];
-        if (pos.ShipLocation != here || pos.ShipPilot != 0 || (pos.Flags & ShipCloaked)) continue;
+        if (pos.ShipPilot != 0 || (pos.Flags & ShipCloaked)) continue;
         ShipRecord s = GetShip(n);
         *offered = 1;
         char owner[48];
@@ -309,8 +310,9 @@ int16_t TargetPlayers(int16_t *offered)
 {
     const PlayerRecord &me = CurrentPlayer();
     const uint16_t here = me.Location;
-    for (uint16_t n = 1; n <= Cfg.Users && n != 0; n++) {
-        if (n == me.GameID || PlayerLocation[n] != here) continue;
+    for (uint16_t n = FirstPlayerAt(1, Cfg.Users, here); n <= Cfg.Users && n != 0;
+         n = FirstPlayerAt(n + 1u, Cfg.Users, here)) {
+        if (n == me.GameID) continue;
         PlayerRecord buf;
         const PlayerRecord *p = FindPlayerTmp(n, &buf);
         if (!p || p->PlanetID != 0) continue;
@@ -625,8 +627,8 @@ int16_t GuardsOwnPlanet(uint16_t shipNo)
     const PlayerRecord *pilot = FindPlayer(pos->ShipPilot, &buf);
     if (!pilot) return 0;
     const uint16_t here = CurrentPlayer().Location;
-    for (uint16_t n = 1; n <= Cfg.Planets && n != 0; n++) {
-        if (PlanetLocation[n] != here) continue;
+    for (uint16_t n = FirstPlanetAt(1, Cfg.Planets, here); n <= Cfg.Planets && n != 0;
+         n = FirstPlanetAt(n + 1u, Cfg.Planets, here)) {
         PlanetRecord planet;
         LoadPlanet(n, &planet);
         if (planet.OwnerID == pilot->GameID) return 1;

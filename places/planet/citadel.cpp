@@ -258,8 +258,9 @@ void PlanetaryTransWarp(PlanetRecord *planet) {
     planet->Location = target;
     SetPlanetLocation(planet->PlanetID, target);
     SavePlanet(planet);
-    for (unsigned n = 1; n <= Cfg.Users; ++n) {
-        if (n == me.GameID || !PlayerLocation || PlayerLocation[n] != from) continue;
+    for (unsigned n = FirstPlayerAt(1, Cfg.Users, from); n <= Cfg.Users;
+         n = FirstPlayerAt(n + 1, Cfg.Users, from)) {
+        if (n == me.GameID) continue;
         PlayerRecord buf;
         PlayerRecord *found = FindPlayer(static_cast<uint16_t>(n), &buf);
         if (!found || found->PlanetID != planet->PlanetID) continue;
@@ -392,8 +393,8 @@ void InterdictorControl(PlanetRecord *planet) {
 void ListCitadelTraders(const PlanetRecord &planet) {
     int listed = 0;
     bool locked = false;
-    for (unsigned n = 1; n <= Cfg.Users; ++n) {
-        if (!PlayerLocation || PlayerLocation[n] != planet.Location) continue;
+    for (unsigned n = FirstPlayerAt(1, Cfg.Users, planet.Location); n <= Cfg.Users;
+         n = FirstPlayerAt(n + 1, Cfg.Users, planet.Location)) {
         PlayerRecord p;
         bool here = RestingHere(n, planet, &p);
         GameYield();
@@ -433,8 +434,8 @@ void ExchangeShips(PlanetRecord *planet) {
     }
     SetScratchFlag(&ScratchRecord::FlagsC, ExchangingShips, true);
     int offers = 0;
-    for (unsigned n = 1; n <= Cfg.Users; ++n) {
-        if (!PlayerLocation || PlayerLocation[n] != planet->Location) continue;
+    for (unsigned n = FirstPlayerAt(1, Cfg.Users, planet->Location); n <= Cfg.Users;
+         n = FirstPlayerAt(n + 1, Cfg.Users, planet->Location)) {
         PlayerRecord p;
         bool here = RestingHere(n, *planet, &p);
         GameYield();
