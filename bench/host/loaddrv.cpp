@@ -411,6 +411,9 @@ std::vector<double> burst(std::vector<Caller> &cs, const std::vector<size_t> &wh
             --left;
         };
         std::this_thread::sleep_until(start);
+        // A thread can wake well after the moment planned; its callers' times run from when it
+        // sends, not from a moment at which nothing had been sent yet.
+        const auto sent = Clock::now();
         for (size_t k : mine) say(cs[who[k]], sends[k]);
         auto until = Clock::now() + std::chrono::seconds(20);
         epoll_event ready[64];
@@ -429,7 +432,7 @@ std::vector<double> burst(std::vector<Caller> &cs, const std::vector<size_t> &wh
                 }
                 cs[who[k]].take(buf, static_cast<size_t>(got));
                 if (done(k)) {
-                    tookBy[g].push_back(us(Clock::now() - start));
+                    tookBy[g].push_back(us(Clock::now() - sent));
                     finish(k);
                 }
             }
