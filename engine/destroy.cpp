@@ -135,8 +135,7 @@ void DeathOfVictim(uint16_t killer, uint16_t victim, int16_t abandon, PlayerReco
 std::vector<uint16_t> LandedOn(uint16_t planet, uint16_t sector, uint16_t spared)
 {
     std::vector<uint16_t> found;
-    for (uint16_t n = FirstPlayerAt(1, Cfg.Users, sector); n <= Cfg.Users && n != 0;
-         n = FirstPlayerAt(n + 1u, Cfg.Users, sector)) {
+    for (uint16_t n : PlayersIn(sector)) {
         PlayerRecord buf;
         const PlayerRecord *p = FindPlayer(n, &buf);
         if (p && p->PlanetID == planet)

@@ -47,7 +47,7 @@ int FerrengiWeight(uint16_t s) {
 
 double SectorDensity(uint16_t s) {
     double density = 0;
-    for (unsigned n = FirstShipAt(1, Cfg.Ships, s); n <= Cfg.Ships; n = FirstShipAt(n + 1, Cfg.Ships, s)) {
+    for (unsigned n : ShipsIn(s)) {
         const ShipInfoEntry &ship = ShipInfo[n];
         if (ship.Flags & ShipCloaked) continue;
         density += ship.ShipPilot != 0 ? 40 : 38;
@@ -283,8 +283,7 @@ uint16_t PlanetDefender(uint16_t planet) {
     if (sector <= 10 || sector == Cfg.StarDockSector) return 0;
     uint16_t me = CurrentPlayer().GameID;
     uint16_t defender = 0;
-    for (unsigned n = FirstPlayerAt(1, Cfg.Users, sector); n <= Cfg.Users;
-         n = FirstPlayerAt(n + 1, Cfg.Users, sector)) {
+    for (unsigned n : PlayersIn(sector)) {
         if (n == me) continue;
         PlayerRecord guard;
         LoadPlayer(static_cast<uint16_t>(n), &guard);

@@ -77,8 +77,7 @@ int CountPlayersInSector(uint16_t excluded, uint16_t sector) {
 
 bool OtherPlayerInSector(uint16_t sector) {
     uint16_t me = CurrentPlayer().GameID;
-    for (unsigned n = FirstPlayerAt(1, Cfg.Users, sector); n <= Cfg.Users;
-         n = FirstPlayerAt(n + 1, Cfg.Users, sector)) {
+    for (unsigned n : PlayersIn(sector)) {
         if (n == me) continue;
         PlayerRecord other;
         LoadPlayer(static_cast<uint16_t>(n), &other);

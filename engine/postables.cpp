@@ -247,6 +247,10 @@ unsigned CountShipsAt(unsigned from, unsigned last, uint16_t sector)
                   [&] { return CountShipsScanned(from, last, sector); });
 }
 
+StandingIn PlayersIn(uint16_t sector) { return StandingIn(FirstPlayerAt, Cfg.Users, sector); }
+StandingIn ShipsIn(uint16_t sector) { return StandingIn(FirstShipAt, Cfg.Ships, sector); }
+StandingIn PlanetsIn(uint16_t sector) { return StandingIn(FirstPlanetAt, Cfg.Planets, sector); }
+
 namespace {
 
 // A record by its number (key 0) straight from the file; false when there is none.

@@ -51,6 +51,41 @@ unsigned CountPlayersAt(unsigned from, unsigned last, uint16_t sector);
 unsigned CountShipsAt(unsigned from, unsigned last, uint16_t sector);
 unsigned CountPlanetsAt(unsigned from, unsigned last, uint16_t sector);
 
+// What stands in a sector, for a range-for over the numbers in ascending order. Each number is
+// searched for afresh after the one before it, so the loop may move what it has met.
+class StandingIn {
+public:
+    using Search = unsigned (*)(unsigned from, unsigned last, uint16_t sector);
+    StandingIn(Search search, unsigned last, uint16_t sector) : search_(search), last_(last), sector_(sector) {}
+
+    class Iterator {
+    public:
+        unsigned operator*() const { return n_; }
+        Iterator &operator++()
+        {
+            n_ = of_->search_(n_ + 1, of_->last_, of_->sector_);
+            return *this;
+        }
+        bool operator!=(const Iterator &other) const { return n_ != other.n_; }
+
+    private:
+        friend class StandingIn;
+        Iterator(const StandingIn *of, unsigned n) : of_(of), n_(n) {}
+        const StandingIn *of_;
+        unsigned n_;
+    };
+    Iterator begin() const { return Iterator(this, search_(1, last_, sector_)); }
+    Iterator end() const { return Iterator(this, last_ + 1); }
+
+private:
+    Search search_;
+    unsigned last_;
+    uint16_t sector_;
+};
+StandingIn PlayersIn(uint16_t sector);    // players 1..Users
+StandingIn ShipsIn(uint16_t sector);      // ships 1..Ships
+StandingIn PlanetsIn(uint16_t sector);    // planets 1..Planets
+
 // The passes over a table behind the searches, sixteen entries to a comparison (also used for
 // the alien and Ferrengi tables). The first n in from..last whose entry is value; last + 1 when
 // there is none. The table holds at least last + 1 entries.

@@ -60,8 +60,7 @@ void PatrolSector(uint16_t s)
     if (!InUniverse(s)) return;
     TextOut.Printf("\x1b[0;32m%c\x1b[1;36m%u", static_cast<char>(175), unsigned{s});
 
-    for (unsigned k = FirstPlanetAt(1, Cfg.Planets, s); k <= Cfg.Planets;
-         k = FirstPlanetAt(k + 1, Cfg.Planets, s)) {
+    for (unsigned k : PlanetsIn(s)) {
         PlanetRecord planet;
         LoadPlanet(static_cast<uint16_t>(k), &planet);
         if (planet.DefenseLvl == 0) continue;
@@ -71,8 +70,7 @@ void PatrolSector(uint16_t s)
                "\x1b[0;32mWe moved your planet \x1b[1;33m%s\x1b[0;32m out of sector \x1b[1;33m%u\x1b[0;32m.",
                planet.PlanetName, unsigned{s});
         Notice(planet.OwnerID, IdNoSender, "\x1b[0;32mDO NOT deploy defended planets on the Major Space Lanes!");
-        for (unsigned n = FirstPlayerAt(1, Cfg.Users, s); n <= Cfg.Users;
-             n = FirstPlayerAt(n + 1, Cfg.Users, s)) {
+        for (unsigned n : PlayersIn(s)) {
             PlayerRecord p;
             LoadPlayer(static_cast<uint16_t>(n), &p);
             if (p.PlanetID == k) MovePlayerTo(p, to);
@@ -171,8 +169,7 @@ bool EvictRandomPlayer(uint16_t sector)
 {
     int count = CountPlayersInSector(0, sector);
     int k = RandMod(count);
-    for (unsigned n = FirstPlayerAt(1, Cfg.Users, sector); n <= Cfg.Users;
-         n = FirstPlayerAt(n + 1, Cfg.Users, sector)) {
+    for (unsigned n : PlayersIn(sector)) {
         if (k-- > 0) continue;
         uint16_t p = static_cast<uint16_t>(n);
         if (!EvictPlayer(p)) return false;

@@ -25,16 +25,6 @@ constexpr ConstructionNeeds NeedsByClass[9] = {
     {10, 20, 10}, {20, 10, 10}, {10, 10, 10}, {20, 20, 20},
 };
 
-// The planets of a sector by the position table, in planet-number order.
-std::vector<uint16_t> PlanetsIn(uint16_t sector)
-{
-    std::vector<uint16_t> planets;
-    for (unsigned k = FirstPlanetAt(1, Cfg.Planets, sector); k <= Cfg.Planets;
-         k = FirstPlanetAt(k + 1, Cfg.Planets, sector))
-        planets.push_back(static_cast<uint16_t>(k));
-    return planets;
-}
-
 // Takes up to `need` from a positive stock.
 void Take(int32_t &stock, int32_t &need)
 {
@@ -131,8 +121,7 @@ void BuildPort()
 
 uint16_t NthPlanetInSector(uint16_t sector, int n)
 {
-    for (unsigned k = FirstPlanetAt(1, Cfg.Planets, sector); k <= Cfg.Planets;
-         k = FirstPlanetAt(k + 1, Cfg.Planets, sector))
+    for (unsigned k : PlanetsIn(sector))
         if (n-- == 0) return static_cast<uint16_t>(k);
     return 0;
 }

@@ -78,8 +78,7 @@ struct TellerList {
 bool ReachedThroughTable(uint16_t sector, TellerList *out)
 {
     if (!PlayerLocation) return false;
-    const unsigned last = Cfg.Users;
-    for (unsigned n = FirstPlayerAt(1, last, sector); n <= last; n = FirstPlayerAt(n + 1, last, sector)) {
+    for (unsigned n : PlayersIn(sector)) {
         int ch = HintedPlayerChannel(static_cast<uint16_t>(n));
         if (ch < 0) return false;
         const PlayerRecord &p = pUsers[ch]->Player;

@@ -68,8 +68,7 @@ void CheckSectorQuasars()
     const uint16_t here = CurrentPlayer().Location;
     if (!PlanetsInSector(here)) return;
     bool fired = false;
-    for (unsigned n = FirstPlanetAt(1, Cfg.Planets, here); n <= Cfg.Planets;
-         n = FirstPlanetAt(n + 1, Cfg.Planets, here)) {
+    for (unsigned n : PlanetsIn(here)) {
         PlanetRecord planet = GetPlanet(static_cast<uint16_t>(n));
         if (planet.DefenseLvl < 3 || !IsNotOwner(planet.OwnerID) || planet.QuasarSector == 0) continue;
         if (PlanetDefensesDampened(planet)) {

@@ -255,8 +255,7 @@ void PhotonAccident()
 const char *HidingPlaceText(uint16_t player, uint16_t corp, uint16_t sector)
 {
     if (InFederationSpace(sector) || PhotonActive(sector, -1)) return nullptr;
-    for (unsigned n = FirstPlayerAt(1, Cfg.Users, sector); n <= Cfg.Users;
-         n = FirstPlayerAt(n + 1, Cfg.Users, sector)) {
+    for (unsigned n : PlayersIn(sector)) {
         if (n == player) continue;
         int ch = PlayerChannel(static_cast<uint16_t>(n));
         if (ch < 0) continue;
@@ -268,8 +267,7 @@ const char *HidingPlaceText(uint16_t player, uint16_t corp, uint16_t sector)
         }
     }
     const bool onChannel = IsChannel(usrnum);
-    for (unsigned n = FirstPlanetAt(1, Cfg.Planets, sector); n <= Cfg.Planets;
-         n = FirstPlanetAt(n + 1, Cfg.Planets, sector)) {
+    for (unsigned n : PlanetsIn(sector)) {
         PlanetRecord planet = GetPlanet(static_cast<uint16_t>(n));
         uint16_t owner = planet.OwnerID;
         bool friendly = owner >= CorpIdBase ? owner == corp : onChannel && owner == CurrentPlayer().GameID;

@@ -96,8 +96,7 @@ int CountWarps(uint16_t sector)
 int SectorHasAnomaly(uint16_t sector)
 {
     if (GetSector(sector).MinesLimpet > 0) return 1;
-    for (unsigned n = FirstShipAt(1, Cfg.Ships, sector); n <= Cfg.Ships;
-         n = FirstShipAt(n + 1, Cfg.Ships, sector))
+    for (unsigned n : ShipsIn(sector))
         if (ShipInfo[n].Flags & ShipCloaked) return 1;
     return 0;
 }

@@ -93,8 +93,7 @@ void ShowSectorHeader(uint16_t sector, const SectorRecord &rec, int16_t snoop)
     if (PlanetsInSector(sector) > 0) {
         AlertStop(AutopilotAlert2, snoop);
         bool first = true;
-        for (unsigned n = FirstPlanetAt(1, Cfg.Planets, sector); n <= Cfg.Planets;
-             n = FirstPlanetAt(n + 1, Cfg.Planets, sector)) {
+        for (unsigned n : PlanetsIn(sector)) {
             PlanetRecord planet = GetPlanet(static_cast<uint16_t>(n));
             TextOut.Printf(first ? "\x1b[0;35mPlanets \x1b[1;33m: \x1b[1;36m" : "\x1b[1;36m          ");
             first = false;
@@ -203,7 +202,7 @@ void ShowSectorNpcs(uint16_t sector, int16_t snoop)
 void ShowSectorTraders(uint16_t sector, int16_t snoop)
 {
     bool first = true;
-    for (unsigned n = FirstShipAt(1, Cfg.Ships, sector); n <= Cfg.Ships; n = FirstShipAt(n + 1, Cfg.Ships, sector)) {
+    for (unsigned n : ShipsIn(sector)) {
         const ShipInfoEntry &info = ShipInfo[n];
         if ((info.Flags & ShipCloaked) || info.ShipPilot == 0 || info.ShipPilot == CurrentPlayer().GameID)
             continue;
@@ -236,7 +235,7 @@ void ShowSectorTraders(uint16_t sector, int16_t snoop)
 void ShowSectorShips(uint16_t sector, int16_t snoop)
 {
     bool first = true;
-    for (unsigned n = FirstShipAt(1, Cfg.Ships, sector); n <= Cfg.Ships; n = FirstShipAt(n + 1, Cfg.Ships, sector)) {
+    for (unsigned n : ShipsIn(sector)) {
         const ShipInfoEntry &info = ShipInfo[n];
         if (info.ShipPilot != 0 || (info.Flags & ShipCloaked)) continue;
         ShipRecord ship;

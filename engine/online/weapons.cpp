@@ -190,8 +190,7 @@ void LaunchPhotonMissile()
 
     char launcher[sizeof me.GameName];
     snprintf(launcher, sizeof launcher, "%s", me.GameName);
-    for (unsigned n = FirstPlayerAt(1, Cfg.Users, hit); n <= Cfg.Users;
-         n = FirstPlayerAt(n + 1, Cfg.Users, hit))
+    for (unsigned n : PlayersIn(hit))
         if (n != me.GameID) PhotonHit(static_cast<uint16_t>(n), hit, launcher);
 
     sc.PhotonSector = hit;

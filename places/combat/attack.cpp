@@ -285,8 +285,7 @@ int16_t TargetAliens(int16_t *offered)
 int16_t TargetUnmannedShips(int16_t *offered)
 {
     const uint16_t here = CurrentPlayer().Location;
-    for (uint16_t n = FirstShipAt(1, Cfg.Ships, here); n <= Cfg.Ships && n != 0;
-         n = FirstShipAt(n + 1u, Cfg.Ships, here)) {
+    for (uint16_t n : ShipsIn(here)) {
         const ShipInfoEntry &pos = ShipInfo[n];
         if (pos.ShipPilot != 0 || (pos.Flags & ShipCloaked)) continue;
         ShipRecord s = GetShip(n);
@@ -310,8 +309,7 @@ int16_t TargetPlayers(int16_t *offered)
 {
     const PlayerRecord &me = CurrentPlayer();
     const uint16_t here = me.Location;
-    for (uint16_t n = FirstPlayerAt(1, Cfg.Users, here); n <= Cfg.Users && n != 0;
-         n = FirstPlayerAt(n + 1u, Cfg.Users, here)) {
+    for (uint16_t n : PlayersIn(here)) {
         if (n == me.GameID) continue;
         PlayerRecord buf;
         const PlayerRecord *p = FindPlayerTmp(n, &buf);
@@ -627,8 +625,7 @@ int16_t GuardsOwnPlanet(uint16_t shipNo)
     const PlayerRecord *pilot = FindPlayer(pos->ShipPilot, &buf);
     if (!pilot) return 0;
     const uint16_t here = CurrentPlayer().Location;
-    for (uint16_t n = FirstPlanetAt(1, Cfg.Planets, here); n <= Cfg.Planets && n != 0;
-         n = FirstPlanetAt(n + 1u, Cfg.Planets, here)) {
+    for (uint16_t n : PlanetsIn(here)) {
         PlanetRecord planet;
         LoadPlanet(n, &planet);
         if (planet.OwnerID == pilot->GameID) return 1;

@@ -258,8 +258,7 @@ void PlanetaryTransWarp(PlanetRecord *planet) {
     planet->Location = target;
     SetPlanetLocation(planet->PlanetID, target);
     SavePlanet(planet);
-    for (unsigned n = FirstPlayerAt(1, Cfg.Users, from); n <= Cfg.Users;
-         n = FirstPlayerAt(n + 1, Cfg.Users, from)) {
+    for (unsigned n : PlayersIn(from)) {
         if (n == me.GameID) continue;
         PlayerRecord buf;
         PlayerRecord *found = FindPlayer(static_cast<uint16_t>(n), &buf);
@@ -393,8 +392,7 @@ void InterdictorControl(PlanetRecord *planet) {
 void ListCitadelTraders(const PlanetRecord &planet) {
     int listed = 0;
     bool locked = false;
-    for (unsigned n = FirstPlayerAt(1, Cfg.Users, planet.Location); n <= Cfg.Users;
-         n = FirstPlayerAt(n + 1, Cfg.Users, planet.Location)) {
+    for (unsigned n : PlayersIn(planet.Location)) {
         PlayerRecord p;
         bool here = RestingHere(n, planet, &p);
         GameYield();
@@ -434,8 +432,7 @@ void ExchangeShips(PlanetRecord *planet) {
     }
     SetScratchFlag(&ScratchRecord::FlagsC, ExchangingShips, true);
     int offers = 0;
-    for (unsigned n = FirstPlayerAt(1, Cfg.Users, planet->Location); n <= Cfg.Users;
-         n = FirstPlayerAt(n + 1, Cfg.Users, planet->Location)) {
+    for (unsigned n : PlayersIn(planet->Location)) {
         PlayerRecord p;
         bool here = RestingHere(n, *planet, &p);
         GameYield();
