@@ -42,8 +42,9 @@ constexpr uint64_t kWriterTag = 4ULL << 40;
 constexpr uint64_t kReaderTag = 5ULL << 40;
 constexpr int kMaxEvents = 64;              // epoll events taken per wait
 // The connections whose input one cycle takes at most: the cycle's output is handed over at its
-// end, so a longer cycle would keep the first callers' answers back for the last ones'.
-constexpr size_t kInputsPerCycle = 64;
+// end, so a longer cycle would keep the first callers' answers back for the last ones', and the
+// writers idle meanwhile. A few commands' worth (tens of microseconds) keeps both going.
+constexpr size_t kInputsPerCycle = 8;
 constexpr int64_t kPollTickUs = 10000;      // how long a cycle of mere polling waits at most
 constexpr int64_t kCloseGraceUs = 2000000;  // how long a closing connection may take to drain
 
@@ -195,10 +196,15 @@ void takeInput() {
 std::vector<WriterNews> news;
 bool anyHeld = false; // a wire kept back for one cycle: the next cycle comes at once
 
-// The channel gets a status call in the next cycle: what it sends then (a listener's prompt
-// redrawn after a notice) had better leave with what it was sent in this one.
+// The channel gets a status call in the next cycle that brings it news: what it sends then (a
+// listener's prompt redrawn after a notice) had better leave with what it was sent in this one.
+// Its own cycle status alone is a key wait about to be parked or a routine going on a cycle
+// later: what it was sent goes now, for a caller's answer must not wait out the next cycle.
 bool statusNext(const Channel &c) {
-    return c.connected && inModule(c) && !c.statuses.empty() && !c.parked;
+    if (!c.connected || !inModule(c) || c.parked) return false;
+    for (int code : c.statuses)
+        if (code != ST_CYCLE) return true;
+    return false;
 }
 
 // What the writer reported: a full socket is watched for room, a peer that is gone is a lost

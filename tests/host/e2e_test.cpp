@@ -413,6 +413,28 @@ TEST(EndToEnd, OutputWaitsOneCycleForTheStatusCallDueInTheNextAndNoLonger) {
     EXPECT_EQ(host.Stop(), 0);
 }
 
+// A caller's output with nothing due for him next but his own cycle (a key wait going back to
+// wait) leaves at the end of its cycle: the next cycle holding the host up does not keep it back.
+// In character mode the test module answers w at once and holds the host 0.5 s in the next cycle.
+TEST(EndToEnd, OutputWithOnlyItsOwnCycleDueNextLeavesAtTheEndOfItsCycle) {
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
+    Terminal a;
+    ASSERT_TRUE(a.Open(host.Port()));
+    SignUp(a, "alice");
+    a.Line("Z");
+    ASSERT_TRUE(a.Expect("TM> "));
+    a.Line("K");
+    ASSERT_TRUE(a.Expect("Keys now; q ends."));
+    auto t0 = Clock::now();
+    a.Send("w");
+    ASSERT_TRUE(a.Expect("key w"));
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(450));
+    a.Send("q");
+    ASSERT_TRUE(a.Expect("Line mode again."));
+    EXPECT_EQ(host.Stop(), 0);
+}
+
 // The account database (password hashes), its WAL, the audit log and the pid file are the
 // owner's alone, whatever the umask.
 TEST(EndToEnd, TheHostsOwnFilesAreReadableByTheirOwnerOnly) {
