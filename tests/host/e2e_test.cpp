@@ -415,7 +415,7 @@ TEST(EndToEnd, OutputWaitsOneCycleForTheStatusCallDueInTheNextAndNoLonger) {
 
 // A caller's output with nothing due for him next but his own cycle (a key wait going back to
 // wait) leaves at the end of its cycle: the next cycle holding the host up does not keep it back.
-// In character mode the test module answers w at once and holds the host 0.5 s in the next cycle.
+// In character mode the test module answers ~ at once and holds the host 0.5 s in the next cycle.
 TEST(EndToEnd, OutputWithOnlyItsOwnCycleDueNextLeavesAtTheEndOfItsCycle) {
     GameHost host;
     ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
@@ -427,8 +427,8 @@ TEST(EndToEnd, OutputWithOnlyItsOwnCycleDueNextLeavesAtTheEndOfItsCycle) {
     a.Line("K");
     ASSERT_TRUE(a.Expect("Keys now; q ends."));
     auto t0 = Clock::now();
-    a.Send("w");
-    ASSERT_TRUE(a.Expect("key w"));
+    a.Send("~");
+    ASSERT_TRUE(a.Expect("key ~"));
     EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(450));
     a.Send("q");
     ASSERT_TRUE(a.Expect("Line mode again."));

@@ -10,7 +10,7 @@
 //   B <n> the numbered lines 1 to n, streamed as the output queue has room (then "Stream done.")
 // Statuses 250 to 253 print "Status N."; 254 does too after holding the host up for 0.5 s (not in
 // safe mode, the fuzzer's, which also keeps B's stream as short as N's longest). In character
-// mode the key w makes the channel's next cycle call hold the host up 0.5 s first (not in safe
+// mode the key ~ makes the channel's next cycle call hold the host up 0.5 s first (not in safe
 // mode either).
 #include "tests/host/testmod/testmod.h"
 
@@ -32,7 +32,7 @@ struct Chan {
     bool editing = false;
     int logonClass = 0;
     long streamNext = 0, streamLast = 0; // B: the lines still to send
-    bool slowCycle = false;              // w in character mode: the next cycle call is slow
+    bool slowCycle = false;              // ~ in character mode: the next cycle call is slow
     std::string log;
 };
 
@@ -293,7 +293,7 @@ int onStatus() {
         }
         prf("key %c\r", k);
         send();
-        c.slowCycle = k == 'w';
+        c.slowCycle = k == '~';
         btuinj(usrnum, ST_CYCLE);
         return 0;
     }
