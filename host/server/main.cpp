@@ -9,6 +9,10 @@
 //
 // With ZVHOST_CHECK_LOOP=1 in its environment the event loop checks its own bookkeeping at every
 // hand-over to the socket writers and stops at the first fault (the tests' hosts run so).
+//
+// The server starts itself once more, at once, with glibc's malloc told to back the heap with
+// transparent huge pages (GLIBC_TUNABLES glibc.malloc.hugetlb=1), unless the environment names
+// that tunable already: a sysop's own choice stands.
 #include "host/server/core.h"
 #include "host/server/net.h"
 #include "host/server/store.h"
@@ -339,6 +343,29 @@ int serve(Args a) {
     return rc;
 }
 
+// Every caller's state is touched once per key when they all play at once, far more pages than
+// the processor keeps translations for; on huge pages the heap needs few. glibc reads its
+// tunables only at start, so the server starts itself again with the one that asks for them.
+// When that fails it goes on as it is: small pages are only slower.
+void startAgainOnHugePages(char **argv) {
+    const char *had = std::getenv("GLIBC_TUNABLES");
+    const std::string before = had ? had : "";
+    const bool hadAny = had != nullptr;
+    if (before.find("glibc.malloc.hugetlb=") != std::string::npos) return;
+    // By its own path, not /proc/self/exe: the process keeps its name.
+    char self[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return;
+    self[n] = '\0';
+    std::string tunables = before;
+    if (!tunables.empty()) tunables += ':';
+    tunables += "glibc.malloc.hugetlb=1";
+    if (setenv("GLIBC_TUNABLES", tunables.c_str(), 1) != 0) return;
+    execv(self, argv);
+    if (hadAny) setenv("GLIBC_TUNABLES", before.c_str(), 1);
+    else unsetenv("GLIBC_TUNABLES");
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -349,6 +376,7 @@ int main(int argc, char **argv) {
     if (cmd == "keys") return cmdKeys(parse(argc, argv, 2));
     if (cmd == "deluser") return cmdDelUser(parse(argc, argv, 2));
     if (cmd == "kick") return cmdKick(parse(argc, argv, 2));
+    startAgainOnHugePages(argv);
     Args a = parse(argc, argv, 1);
     if (!a.words.empty()) usage("unknown argument " + a.words[0]);
     return serve(a);

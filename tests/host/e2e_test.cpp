@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -238,6 +239,17 @@ pid_t hostPid(const GameHost &host) {
     return pid;
 }
 
+// The serving host's environment entry `name=...`, or "" when it has none.
+std::string hostEnv(pid_t pid, const std::string &name) {
+    std::string all = Slurp("/proc/" + std::to_string(pid) + "/environ");
+    for (size_t at = 0; at < all.size();) {
+        size_t end = std::min(all.find('\0', at), all.size());
+        if (all.compare(at, name.size() + 1, name + "=") == 0) return all.substr(at, end - at);
+        at = end + 1;
+    }
+    return "";
+}
+
 int openDescriptors(pid_t pid) {
     int n = 0;
     if (DIR *d = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str())) {
@@ -276,6 +288,30 @@ bool waitForLog(const GameHost &host, const std::string &text) {
     auto until = Clock::now() + std::chrono::seconds(5);
     while (host.Log().find(text) == std::string::npos && Clock::now() < until) usleep(20000);
     return host.Log().find(text) != std::string::npos;
+}
+
+// The server runs with its heap on huge pages, under its own name; a sysop's own setting of the
+// tunable stands.
+TEST(EndToEnd, TheServerRunsWithItsHeapOnHugePagesUnlessTheSysopSaidOtherwise) {
+    {
+        GameHost host;
+        ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
+        pid_t pid = hostPid(host);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(hostEnv(pid, "GLIBC_TUNABLES"), "GLIBC_TUNABLES=glibc.malloc.hugetlb=1");
+        EXPECT_EQ(Slurp("/proc/" + std::to_string(pid) + "/comm"), "zvhost\n");
+        EXPECT_EQ(host.Stop(), 0);
+    }
+    const char *had = std::getenv("GLIBC_TUNABLES");
+    std::string before = had ? had : "";
+    setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0", 1);
+    GameHost host;
+    bool started = host.Start(ScratchDir(), 2, ZV_TESTMOD_SO);
+    if (had) setenv("GLIBC_TUNABLES", before.c_str(), 1);
+    else unsetenv("GLIBC_TUNABLES");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(hostEnv(hostPid(host), "GLIBC_TUNABLES"), "GLIBC_TUNABLES=glibc.malloc.hugetlb=0");
+    EXPECT_EQ(host.Stop(), 0);
 }
 
 // The test module's stream: 8 MB on the wire, more than the sockets of the loopback hold, so
