@@ -247,8 +247,8 @@ void checkFlushDue(const ChannelSet &visit) {
 }
 
 // The end of a cycle: every connection's new bytes go to the writer, except that a channel with
-// a status call due next cycle keeps them one cycle (never two in a row), so that a notice and
-// the prompt redrawn after it leave in one write. A queue held back for room asks for news when
+// news due in the next cycle's status call (statusNext) keeps them one cycle (never two in a
+// row), so that a notice and the prompt redrawn after it leave in one write. A queue held back for room asks for news when
 // room appears, a closing connection for news when it has drained. Only the connections in
 // flushDue or with output queued are looked at.
 void flushAll() {
