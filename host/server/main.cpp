@@ -333,9 +333,12 @@ int serve(Args a) {
         std::fprintf(stderr, "zvhost: cannot load the game module %s: %s\n", mod.c_str(), err.c_str());
         return 1;
     }
-    std::printf("zvhost: listening on %s:%d with %d channels\n", addr.c_str(), bound, H.nch);
-    std::fflush(stdout);
-    int rc = netServe(lfd);
+    // Told once SIGTERM is the loop's to take: a sysop's (or a test's) stop right after it is
+    // a clean shutdown, not the signal's default end.
+    int rc = netServe(lfd, [&] {
+        std::printf("zvhost: listening on %s:%d with %d channels\n", addr.c_str(), bound, H.nch);
+        std::fflush(stdout);
+    });
     hostFinish();
     unlink("zvhost.pid");
     close(pidfd);

@@ -458,7 +458,7 @@ void dispatch(const epoll_event *events, int n, int listenFd, int sfd, bool *sto
 
 } // namespace
 
-int netServe(int listenFd) {
+int netServe(int listenFd, const std::function<void()> &ready) {
     signal(SIGPIPE, SIG_IGN);
     int sfd = -1;
     std::string err;
@@ -483,6 +483,7 @@ int netServe(int listenFd) {
     H.flushWires = flushForFatal;
     const char *check = std::getenv("ZVHOST_CHECK_LOOP");
     checkLoop = check && *check && std::strcmp(check, "0") != 0;
+    ready();
 
     bool stop = false;
     CycleResult r = CycleResult::Busy;

@@ -290,6 +290,16 @@ bool waitForLog(const GameHost &host, const std::string &text) {
     return host.Log().find(text) != std::string::npos;
 }
 
+// Once the host says it is listening, a SIGTERM is its clean shutdown (exit status 0), however
+// soon it comes: the line is printed only when the loop takes the signal.
+TEST(EndToEnd, AStopAsSoonAsTheHostListensIsACleanShutdown) {
+    for (int i = 0; i < 10; ++i) {
+        GameHost host;
+        ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
+        EXPECT_EQ(host.Stop(), 0) << "start " << i;
+    }
+}
+
 // The server runs with its heap on huge pages, under its own name; a sysop's own setting of the
 // tunable stands.
 TEST(EndToEnd, TheServerRunsWithItsHeapOnHugePagesUnlessTheSysopSaidOtherwise) {
