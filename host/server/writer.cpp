@@ -5,10 +5,13 @@
 #include "host/server/threads.h"
 
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -35,6 +38,23 @@ std::vector<std::thread> threads;
 // more than a write, so the game thread wakes one writer only when none is awake, and a writer
 // that leaves work on the list wakes the next: the game thread pays for one wake at most.
 int asleep = 0;
+// In a burst of commands the game thread hands over every few dozen microseconds, and on a
+// virtual machine each wake of a sleeping writer costs it about ten: so while hand-overs come
+// less than kBurstGap apart, a writer that runs out of work looks again every kLookAgain instead
+// of sleeping until woken, for as long as the next hand-over of the burst may take (kBurstGap
+// after the last). Counted as awake meanwhile, it needs no wake. Hand-overs further apart (a
+// waiting or idle host) leave the writers asleep: they then use no CPU at all.
+using SteadyClock = std::chrono::steady_clock;
+constexpr auto kBurstGap = std::chrono::microseconds(300);
+constexpr auto kLookAgain = std::chrono::microseconds(50);
+std::atomic<size_t> listed{0};                  // the list's length, for a look without the lock
+std::atomic<bool> stopRequested{false};          // `stopping`, likewise
+std::atomic<SteadyClock::rep> lastHandedSeen{0}; // `lastHanded`, likewise
+SteadyClock::time_point lastHanded{};             // the last hand-over that listed anything
+SteadyClock::duration lastGap = SteadyClock::duration::max(); // since the one before it
+
+// Under the lock: a burst of hand-overs may still be coming.
+bool inBurst(SteadyClock::time_point now) { return lastGap < kBurstGap && now - lastHanded < kBurstGap; }
 
 // Under the lock. A writer that is awake takes the list before it sleeps again, so while one
 // is, what is listed needs no wake.
@@ -55,6 +75,7 @@ void listIfDue(Outbound *o) {
     if (o->listed || o->busy || o->full || o->failed || o->freeWanted || !hasBytes(o)) return;
     o->listed = true;
     list.push_back(o);
+    listed.store(list.size(), std::memory_order_release);
 }
 
 // Under the lock: the news asked for that holds now.
@@ -92,9 +113,22 @@ Wrote writeOut(Outbound *o) {
 }
 
 void writerMain() {
+    // A look again is a timed wait: the kernel's default slack (50 us) would double it.
+    prctl(PR_SET_TIMERSLACK, 1000UL);
     std::unique_lock<std::mutex> lock(mu);
     for (;;) {
         while (!stopping && list.empty()) {
+            if (inBurst(SteadyClock::now())) {
+                // Away from the lock, so that neither side waits on the other meanwhile.
+                lock.unlock();
+                std::this_thread::sleep_for(kLookAgain);
+                while (!listed.load(std::memory_order_acquire) && !stopRequested.load(std::memory_order_relaxed) &&
+                       SteadyClock::now().time_since_epoch().count() - lastHandedSeen.load(std::memory_order_relaxed) <
+                           std::chrono::duration_cast<SteadyClock::duration>(kBurstGap).count())
+                    std::this_thread::sleep_for(kLookAgain);
+                lock.lock();
+                continue;
+            }
             ++asleep;
             work.wait(lock);
             --asleep;
@@ -102,6 +136,7 @@ void writerMain() {
         if (stopping) return;
         Outbound *o = list.front();
         list.pop_front();
+        listed.store(list.size(), std::memory_order_relaxed);
         o->listed = false;
         if (!list.empty() && asleep > 0) work.notify_one(); // the rest need not wait for this write
         o->busy = true;
@@ -140,9 +175,13 @@ bool writerStart(std::string *err) {
     writerStop();
     std::unique_lock<std::mutex> lock(mu);
     list.clear();
+    listed.store(0, std::memory_order_relaxed);
     newsList.clear();
     stopping = false;
+    stopRequested.store(false, std::memory_order_relaxed);
     wakePending = false;
+    lastHanded = SteadyClock::time_point{};
+    lastGap = SteadyClock::duration::max();
     wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd < 0) {
         *err = std::string("eventfd: ") + std::strerror(errno);
@@ -154,6 +193,7 @@ bool writerStart(std::string *err) {
     } catch (const std::system_error &e) {
         *err = std::string("the writer threads: ") + e.what();
         stopping = true; // the writers already started end at once
+        stopRequested.store(true, std::memory_order_relaxed);
         lock.unlock();
         work.notify_all();
         for (std::thread &t : threads) t.join();
@@ -172,6 +212,7 @@ void writerStop() {
         std::lock_guard<std::mutex> lock(mu);
         if (!running) return;
         stopping = true;
+        stopRequested.store(true, std::memory_order_relaxed);
     }
     work.notify_all();
     for (std::thread &t : threads) t.join();
@@ -180,6 +221,7 @@ void writerStop() {
     running = false;
     for (Outbound *o : list) o->listed = false;
     list.clear();
+    listed.store(0, std::memory_order_relaxed);
     for (Outbound *o : newsList) o->news = 0;
     newsList.clear();
     if (wakeFd >= 0) close(wakeFd);
@@ -203,6 +245,12 @@ void writerTakeNews(std::vector<WriterNews> *into) {
 WriterBatch::WriterBatch() { mu.lock(); }
 
 WriterBatch::~WriterBatch() {
+    if (handed_) {
+        auto now = SteadyClock::now();
+        lastGap = lastHanded == SteadyClock::time_point{} ? SteadyClock::duration::max() : now - lastHanded;
+        lastHanded = now;
+        lastHandedSeen.store(now.time_since_epoch().count(), std::memory_order_relaxed);
+    }
     bool wake = handed_ && running && !list.empty() && noneAwake();
     mu.unlock();
     if (wake) work.notify_one();
@@ -250,6 +298,7 @@ bool writerRelease(Outbound *o) {
         return false;
     }
     if (o->listed) list.erase(std::find(list.begin(), list.end(), o));
+    listed.store(list.size(), std::memory_order_relaxed);
     o->listed = false;
     if (o->news) newsList.erase(std::find(newsList.begin(), newsList.end(), o));
     o->news = 0;

@@ -9,7 +9,8 @@
 //   kNewsRoom    the unsent bytes fell under the mark asked for with want();
 //   kNewsDrained every byte handed has been written (asked for with want());
 //   kNewsFree    the writer has let go of a connection writerRelease could not free at once.
-// The writers sleep on a condition while they have nothing to write and take no signals.
+// The writers sleep on a condition while they have nothing to write (in a burst of hand-overs
+// they look again every 50 us instead, until 300 us after the last) and take no signals.
 #ifndef HOST_SERVER_WRITER_H
 #define HOST_SERVER_WRITER_H
 

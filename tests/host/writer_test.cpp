@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <string>
 #include <thread>
@@ -67,8 +68,10 @@ protected:
 
 std::string Text(size_t who, int batch) { return "batch " + std::to_string(batch) + " for " + std::to_string(who) + "\r\n"; }
 
-// Batches come with the writers asleep (after a pause) and while they are still writing the one
-// before (back to back); each peer gets its own bytes, whole and in order, every time.
+// Batches come with the writers asleep (after a pause), while they are still writing the one
+// before (back to back), and a little apart, as in a burst of commands (the writers have run out
+// of work and look again on their own, unwoken); each peer gets its own bytes, whole and in
+// order, every time.
 TEST_F(Writer, EveryBatchReachesEveryPeerWhetherTheWritersSleptOrWereBusy) {
     constexpr size_t kPeers = 48;
     for (size_t i = 0; i < kPeers; ++i) Connect();
@@ -84,15 +87,19 @@ TEST_F(Writer, EveryBatchReachesEveryPeerWhetherTheWritersSleptOrWereBusy) {
         }
         ++batch;
     };
+    using std::chrono::microseconds;
     const struct {
         const char *what;
         int batches;
-        bool pause; // let the writers fall asleep before each batch
-    } cases[] = {{"asleep", 5, true}, {"busy", 40, false}, {"asleep again", 3, true}};
+        microseconds pause; // before each batch: 20 ms lets the writers fall asleep
+    } cases[] = {{"asleep", 5, microseconds(20000)},
+                 {"busy", 40, microseconds(0)},
+                 {"in a burst", 40, microseconds(120)},
+                 {"asleep again", 3, microseconds(20000)}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         for (int k = 0; k < c.batches; ++k) {
-            if (c.pause) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (c.pause.count()) std::this_thread::sleep_for(c.pause);
             handAll();
         }
         ReadUntil(expect);
@@ -101,6 +108,33 @@ TEST_F(Writer, EveryBatchReachesEveryPeerWhetherTheWritersSleptOrWereBusy) {
             EXPECT_EQ(pairs_[i].out.unsent.load(), 0u) << "peer " << i;
         }
     }
+}
+
+// The writers look for work on their own only while hand-overs come in a burst: once it is over
+// they sleep, and a host with nothing to write uses no CPU.
+TEST_F(Writer, AfterABurstOfHandOversTheWritersSleep) {
+    Pair &p = Connect();
+    std::string expect;
+    for (int k = 0; k < 50; ++k) {
+        std::string bytes = Text(0, k);
+        expect += bytes;
+        {
+            WriterBatch b;
+            b.hand(&p.out, bytes);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ReadUntil({expect});
+    EXPECT_EQ(p.seen, expect);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the burst's end
+    auto cpu = [] {
+        timespec ts;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+    };
+    double before = cpu();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(cpu() - before, 5.0) << "ms of CPU while nothing was handed";
 }
 
 // A socket that takes no more is news for the game thread; once resumed, the rest goes out.
