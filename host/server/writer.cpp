@@ -56,6 +56,13 @@ SteadyClock::duration lastGap = SteadyClock::duration::max(); // since the one b
 // Under the lock: a burst of hand-overs may still be coming.
 bool inBurst(SteadyClock::time_point now) { return lastGap < kBurstGap && now - lastHanded < kBurstGap; }
 
+// Outside the lock: nothing is listed yet, no stop came, and the burst's next hand-over may.
+bool nothingYetInBurst() {
+    constexpr auto gap = std::chrono::duration_cast<SteadyClock::duration>(kBurstGap).count();
+    auto since = SteadyClock::now().time_since_epoch().count() - lastHandedSeen.load(std::memory_order_relaxed);
+    return !listed.load(std::memory_order_acquire) && !stopRequested.load(std::memory_order_relaxed) && since < gap;
+}
+
 // Under the lock. A writer that is awake takes the list before it sleeps again, so while one
 // is, what is listed needs no wake.
 bool noneAwake() { return asleep == static_cast<int>(threads.size()); }
@@ -113,7 +120,7 @@ Wrote writeOut(Outbound *o) {
 }
 
 void writerMain() {
-    // A look again is a timed wait: the kernel's default slack (50 us) would double it.
+    // A look again is a timed sleep: the kernel's default slack (50 us) would double it.
     prctl(PR_SET_TIMERSLACK, 1000UL);
     std::unique_lock<std::mutex> lock(mu);
     for (;;) {
@@ -121,11 +128,9 @@ void writerMain() {
             if (inBurst(SteadyClock::now())) {
                 // Away from the lock, so that neither side waits on the other meanwhile.
                 lock.unlock();
-                std::this_thread::sleep_for(kLookAgain);
-                while (!listed.load(std::memory_order_acquire) && !stopRequested.load(std::memory_order_relaxed) &&
-                       SteadyClock::now().time_since_epoch().count() - lastHandedSeen.load(std::memory_order_relaxed) <
-                           std::chrono::duration_cast<SteadyClock::duration>(kBurstGap).count())
+                do
                     std::this_thread::sleep_for(kLookAgain);
+                while (nothingYetInBurst());
                 lock.lock();
                 continue;
             }
