@@ -48,6 +48,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr auto kBurstGap = std::chrono::microseconds(300);
 constexpr auto kLookAgain = std::chrono::microseconds(50);
 std::atomic<size_t> listed{0};                  // the list's length, for a look without the lock
+std::atomic<bool> newsWaiting{false};            // newsList is not empty, likewise
 std::atomic<bool> stopRequested{false};          // `stopping`, likewise
 std::atomic<SteadyClock::rep> lastHandedSeen{0}; // `lastHanded`, likewise
 SteadyClock::time_point lastHanded{};             // the last hand-over that listed anything
@@ -71,6 +72,7 @@ bool noneAwake() { return asleep == static_cast<int>(threads.size()); }
 void post(Outbound *o, unsigned what) {
     if (!o->news) newsList.push_back(o);
     o->news |= what;
+    newsWaiting.store(true, std::memory_order_release);
     if (wakePending || wakeFd < 0) return;
     wakePending = true;
     ringWake(wakeFd);
@@ -182,6 +184,7 @@ bool writerStart(std::string *err) {
     list.clear();
     listed.store(0, std::memory_order_relaxed);
     newsList.clear();
+    newsWaiting.store(false, std::memory_order_relaxed);
     stopping = false;
     stopRequested.store(false, std::memory_order_relaxed);
     wakePending = false;
@@ -229,6 +232,7 @@ void writerStop() {
     listed.store(0, std::memory_order_relaxed);
     for (Outbound *o : newsList) o->news = 0;
     newsList.clear();
+    newsWaiting.store(false, std::memory_order_relaxed);
     if (wakeFd >= 0) close(wakeFd);
     wakeFd = -1;
 }
@@ -238,12 +242,16 @@ int writerWakeFd() { return wakeFd; }
 void writerWoken() { emptyWake(wakeFd); }
 
 void writerTakeNews(std::vector<WriterNews> *into) {
+    // Most hand-overs find none: the writers' lock is left to them then. News posted just after
+    // this look rings the eventfd, and the next cycle takes it.
+    if (!newsWaiting.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> lock(mu);
     for (Outbound *o : newsList) {
         into->push_back({o, o->news});
         o->news = 0;
     }
     newsList.clear();
+    newsWaiting.store(false, std::memory_order_relaxed);
     wakePending = false;
 }
 
@@ -306,6 +314,7 @@ bool writerRelease(Outbound *o) {
     listed.store(list.size(), std::memory_order_relaxed);
     o->listed = false;
     if (o->news) newsList.erase(std::find(newsList.begin(), newsList.end(), o));
+    newsWaiting.store(!newsList.empty(), std::memory_order_relaxed);
     o->news = 0;
     return true;
 }
