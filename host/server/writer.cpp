@@ -145,7 +145,7 @@ void writerMain() {
         list.pop_front();
         listed.store(list.size(), std::memory_order_relaxed);
         o->listed = false;
-        if (!list.empty() && asleep > 0) work.notify_one(); // the rest need not wait for this write
+        bool wakeNext = !list.empty() && asleep > 0; // the rest need not wait for this write
         o->busy = true;
         if (o->off == o->writing.size()) {
             o->writing.clear();
@@ -153,6 +153,7 @@ void writerMain() {
             o->writing.swap(o->handed);
         }
         lock.unlock();
+        if (wakeNext) work.notify_one(); // after the unlock: the one woken need not wait for it
         Wrote r = writeOut(o);
         lock.lock();
         o->busy = false;
