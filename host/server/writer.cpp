@@ -256,43 +256,93 @@ void writerTakeNews(std::vector<WriterNews> *into) {
     wakePending = false;
 }
 
-WriterBatch::WriterBatch() { mu.lock(); }
+namespace {
+
+// A batch's hand-overs and wants, in the order given, kept until its end (the game thread's
+// alone). A hand-over's buffer comes back as the spare that the next batch's hand-over at the same
+// place swaps into the connection's wire, so wires and the writers' buffers keep trading theirs.
+struct BatchStep {
+    Outbound *o = nullptr;
+    std::string bytes;
+    bool isWant = false;
+    size_t roomBelow = 0;
+    bool drained = false;
+};
+std::vector<BatchStep> steps;
+size_t stepsUsed = 0;
+
+BatchStep &nextStep(Outbound *o, bool isWant) {
+    if (stepsUsed == steps.size()) steps.emplace_back();
+    BatchStep &s = steps[stepsUsed++];
+    s.o = o;
+    s.isWant = isWant;
+    return s;
+}
+
+// Under the lock.
+bool takeStep(BatchStep &s) {
+    Outbound *o = s.o;
+    if (s.isWant) {
+        o->roomMark = s.roomBelow;
+        o->drainWanted = s.drained;
+        if (!o->busy && !o->freeWanted) checkWants(o);
+        return false;
+    }
+    if (o->failed) { // the peer is gone: its bytes are thrown away
+        s.bytes.clear();
+        return false;
+    }
+    o->unsent.fetch_add(s.bytes.size(), std::memory_order_relaxed);
+    if (o->handed.empty()) {
+        o->handed.swap(s.bytes);
+    } else {
+        o->handed.append(s.bytes);
+    }
+    s.bytes.clear();
+    listIfDue(o);
+    return true;
+}
+
+} // namespace
+
+WriterBatch::WriterBatch() { stepsUsed = 0; }
 
 WriterBatch::~WriterBatch() {
-    if (handed_) {
-        auto now = SteadyClock::now();
-        lastGap = lastHanded == SteadyClock::time_point{} ? SteadyClock::duration::max() : now - lastHanded;
-        lastHanded = now;
-        lastHandedSeen.store(now.time_since_epoch().count(), std::memory_order_relaxed);
+    if (stepsUsed == 0) return;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        bool handed = false;
+        for (size_t i = 0; i < stepsUsed; ++i) handed = takeStep(steps[i]) || handed;
+        if (handed) {
+            auto now = SteadyClock::now();
+            lastGap = lastHanded == SteadyClock::time_point{} ? SteadyClock::duration::max() : now - lastHanded;
+            lastHanded = now;
+            lastHandedSeen.store(now.time_since_epoch().count(), std::memory_order_relaxed);
+        }
+        wake = handed && running && !list.empty() && noneAwake();
     }
-    bool wake = handed_ && running && !list.empty() && noneAwake();
-    mu.unlock();
     if (wake) work.notify_one();
+    for (size_t i = 0; i < stepsUsed; ++i) shrinkIdle(steps[i].bytes);
+    stepsUsed = 0;
 }
 
 void WriterBatch::hand(Outbound *o, std::string &bytes) {
     if (bytes.empty() || !running) return;
-    if (o->failed) {
-        bytes.clear();
-        shrinkIdle(bytes);
-        return;
-    }
-    o->unsent.fetch_add(bytes.size(), std::memory_order_relaxed);
-    if (o->handed.empty()) {
-        o->handed.swap(bytes);
-    } else {
-        o->handed.append(bytes);
-        bytes.clear();
-    }
+    BatchStep &s = nextStep(o, false);
+    s.bytes.swap(bytes); // the wire gets the spare an earlier batch left here (empty)
     shrinkIdle(bytes);
-    listIfDue(o);
-    handed_ = true;
 }
 
 void WriterBatch::want(Outbound *o, size_t roomBelow, bool drained) {
-    o->roomMark = roomBelow;
-    o->drainWanted = drained;
-    if (running && !o->busy && !o->freeWanted) checkWants(o);
+    if (!running) { // no writer to tell
+        o->roomMark = roomBelow;
+        o->drainWanted = drained;
+        return;
+    }
+    BatchStep &s = nextStep(o, true);
+    s.roomBelow = roomBelow;
+    s.drained = drained;
 }
 
 void writerResume(Outbound *o) {

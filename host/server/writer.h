@@ -58,9 +58,10 @@ int writerWakeFd();                    // readable while news waits; -1 when not
 void writerWoken();                    // empties the eventfd (the news is taken with writerTakeNews)
 void writerTakeNews(std::vector<WriterNews> *into); // appends the news, oldest connection first
 
-// The game thread's hand-over of one cycle: the writer's lock is held from construction to
-// destruction, which wakes the writer if anything was handed. Call nothing else of the host
-// inside it.
+// The game thread's hand-over of one cycle. What is handed and wanted is kept in order until the
+// batch ends; its destruction takes the writer's lock once, only to link it all in (the writers
+// are not kept waiting while the game thread walks its connections), and wakes a writer if
+// anything was handed. Call nothing else of the host inside it.
 class WriterBatch {
 public:
     WriterBatch();
@@ -68,14 +69,11 @@ public:
     WriterBatch(const WriterBatch &) = delete;
     WriterBatch &operator=(const WriterBatch &) = delete;
     // The bytes go after everything handed before; `bytes` is left empty (a peer that is gone
-    // has them thrown away).
+    // has them thrown away). They count as unsent from the batch's end.
     void hand(Outbound *o, std::string &bytes);
     // News once fewer than roomBelow bytes are unsent (0: none), and once all are written
     // (drained). Given at once when it is so already.
     void want(Outbound *o, size_t roomBelow, bool drained);
-
-private:
-    bool handed_ = false;
 };
 
 void writerResume(Outbound *o);        // its socket has room again (EPOLLOUT)
