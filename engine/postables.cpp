@@ -132,7 +132,6 @@ void IndexAllPlanets()
     PlanetIndex.Rebuild(Planets ? LastPlanet : 0, [](unsigned n) { return Planets[n]; });
 }
 
-
 }  // namespace
 
 void SetPlayerLocation(unsigned n, uint16_t sector)

@@ -317,6 +317,13 @@ void takeDueWakes(int64_t t);           // channels whose timed wait ends by t a
 int64_t nextTimedWakeUs();              // the earliest live timed wait, INT64_MAX when none
 int wakeRoomWaiters();                  // wakes the waits for output room that have it; returns how many
 inline bool inModule(const Channel &c) { return c.phase == Phase::Module; }
+// A status other than a cycle waits for the channel: news for its next status call (a notice, a
+// trigger), where its cycle alone is a wait going on or about to be parked.
+inline bool newsQueued(const Channel &c) {
+    for (int code : c.statuses)
+        if (code != ST_CYCLE) return true;
+    return false;
+}
 void fillInput(const std::string &line);
 
 // ---- sessions (session.cpp) ----

@@ -92,9 +92,7 @@ bool statusesLeft() {
     const ChannelSet &queued = H.withStatuses;
     for (int ch = queued.next(0); ch >= 0; ch = queued.next(ch + 1)) {
         const Channel &c = H.ch[ch];
-        if (!c.connected || c.phase == Phase::Editor || !inModule(c) || c.parked) continue;
-        for (int code : c.statuses)
-            if (code != ST_CYCLE) return true;
+        if (c.connected && inModule(c) && !c.parked && newsQueued(c)) return true;
     }
     return false;
 }

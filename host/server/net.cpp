@@ -200,12 +200,7 @@ bool anyHeld = false; // a wire kept back for one cycle: the next cycle comes at
 // listener's prompt redrawn after a notice) had better leave with what it was sent in this one.
 // Its own cycle status alone is a key wait about to be parked or a routine going on a cycle
 // later: what it was sent goes now, for a caller's answer must not wait out the next cycle.
-bool statusNext(const Channel &c) {
-    if (!c.connected || !inModule(c) || c.parked) return false;
-    for (int code : c.statuses)
-        if (code != ST_CYCLE) return true;
-    return false;
-}
+bool statusNext(const Channel &c) { return c.connected && inModule(c) && !c.parked && newsQueued(c); }
 
 // What the writer reported: a full socket is watched for room, a peer that is gone is a lost
 // carrier (a closing connection's is freed at once), a connection the writer let go may be freed.
@@ -248,9 +243,9 @@ void checkFlushDue(const ChannelSet &visit) {
 
 // The end of a cycle: every connection's new bytes go to the writer, except that a channel with
 // news due in the next cycle's status call (statusNext) keeps them one cycle (never two in a
-// row), so that a notice and the prompt redrawn after it leave in one write. A queue held back for room asks for news when
-// room appears, a closing connection for news when it has drained. Only the connections in
-// flushDue or with output queued are looked at.
+// row), so that a notice and the prompt redrawn after it leave in one write. A queue held back
+// for room asks for news when room appears, a closing connection for news when it has drained.
+// Only the connections in flushDue or with output queued are looked at.
 void flushAll() {
     takeNews();
     anyHeld = false;

@@ -26,7 +26,7 @@ std::mutex mu;
 std::condition_variable work;
 std::deque<Outbound *> list;      // connections with bytes to write, in the order they came
 std::vector<Outbound *> newsList; // connections with news for the game thread
-bool stopping = false;
+std::atomic<bool> stopping{false}; // set under the lock, read without it by a writer looking for work
 bool running = false;
 bool wakePending = false;         // the eventfd was written since the game thread took the news
 int wakeFd = -1;
@@ -47,21 +47,25 @@ int asleep = 0;
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kBurstGap = std::chrono::microseconds(300);
 constexpr auto kLookAgain = std::chrono::microseconds(50);
-std::atomic<size_t> listed{0};                  // the list's length, for a look without the lock
-std::atomic<bool> newsWaiting{false};            // newsList is not empty, likewise
-std::atomic<bool> stopRequested{false};          // `stopping`, likewise
-std::atomic<SteadyClock::rep> lastHandedSeen{0}; // `lastHanded`, likewise
-SteadyClock::time_point lastHanded{};             // the last hand-over that listed anything
-SteadyClock::duration lastGap = SteadyClock::duration::max(); // since the one before it
+std::atomic<size_t> listed{0};       // the list's length, for a look without the lock
+std::atomic<bool> newsWaiting{false}; // newsList is not empty, likewise
+// When the last hand-over that listed anything came (0: none yet), written under the lock; and
+// the time from the one before it to it (under the lock).
+std::atomic<SteadyClock::rep> lastHanded{0};
+SteadyClock::duration lastGap = SteadyClock::duration::max();
 
-// Under the lock: a burst of hand-overs may still be coming.
-bool inBurst(SteadyClock::time_point now) { return lastGap < kBurstGap && now - lastHanded < kBurstGap; }
+// The next hand-over of a burst may still come.
+bool burstGoesOn() {
+    constexpr auto gap = std::chrono::duration_cast<SteadyClock::duration>(kBurstGap).count();
+    return SteadyClock::now().time_since_epoch().count() - lastHanded.load(std::memory_order_relaxed) < gap;
+}
+
+// Under the lock: hand-overs come in a burst, and its next may still come.
+bool inBurst() { return lastGap < kBurstGap && burstGoesOn(); }
 
 // Outside the lock: nothing is listed yet, no stop came, and the burst's next hand-over may.
 bool nothingYetInBurst() {
-    constexpr auto gap = std::chrono::duration_cast<SteadyClock::duration>(kBurstGap).count();
-    auto since = SteadyClock::now().time_since_epoch().count() - lastHandedSeen.load(std::memory_order_relaxed);
-    return !listed.load(std::memory_order_acquire) && !stopRequested.load(std::memory_order_relaxed) && since < gap;
+    return !listed.load(std::memory_order_acquire) && !stopping.load(std::memory_order_relaxed) && burstGoesOn();
 }
 
 // Under the lock. A writer that is awake takes the list before it sleeps again, so while one
@@ -127,7 +131,7 @@ void writerMain() {
     std::unique_lock<std::mutex> lock(mu);
     for (;;) {
         while (!stopping && list.empty()) {
-            if (inBurst(SteadyClock::now())) {
+            if (inBurst()) {
                 // Away from the lock, so that neither side waits on the other meanwhile.
                 lock.unlock();
                 do
@@ -187,9 +191,8 @@ bool writerStart(std::string *err) {
     newsList.clear();
     newsWaiting.store(false, std::memory_order_relaxed);
     stopping = false;
-    stopRequested.store(false, std::memory_order_relaxed);
     wakePending = false;
-    lastHanded = SteadyClock::time_point{};
+    lastHanded = 0;
     lastGap = SteadyClock::duration::max();
     wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd < 0) {
@@ -202,7 +205,6 @@ bool writerStart(std::string *err) {
     } catch (const std::system_error &e) {
         *err = std::string("the writer threads: ") + e.what();
         stopping = true; // the writers already started end at once
-        stopRequested.store(true, std::memory_order_relaxed);
         lock.unlock();
         work.notify_all();
         for (std::thread &t : threads) t.join();
@@ -221,7 +223,6 @@ void writerStop() {
         std::lock_guard<std::mutex> lock(mu);
         if (!running) return;
         stopping = true;
-        stopRequested.store(true, std::memory_order_relaxed);
     }
     work.notify_all();
     for (std::thread &t : threads) t.join();
@@ -315,10 +316,9 @@ WriterBatch::~WriterBatch() {
         bool handed = false;
         for (size_t i = 0; i < stepsUsed; ++i) handed = takeStep(steps[i]) || handed;
         if (handed) {
-            auto now = SteadyClock::now();
-            lastGap = lastHanded == SteadyClock::time_point{} ? SteadyClock::duration::max() : now - lastHanded;
+            const SteadyClock::rep now = SteadyClock::now().time_since_epoch().count(), before = lastHanded;
+            lastGap = before ? SteadyClock::duration(now - before) : SteadyClock::duration::max();
             lastHanded = now;
-            lastHandedSeen.store(now.time_since_epoch().count(), std::memory_order_relaxed);
         }
         wake = handed && running && !list.empty() && noneAwake();
     }
