@@ -12,14 +12,22 @@ int64_t monoUs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000 - H.realMonoBaseUs;
 }
 
+// The zone's offset is looked up again only when the second changes: the lookup costs many times
+// what the clock does, and a zone changes its offset only on a whole second.
 int64_t localUs() {
     if (H.virtualClock) return H.virtLocalBaseUs + H.virtMonoUs;
     timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
-    struct tm tm;
-    time_t t = ts.tv_sec;
-    localtime_r(&t, &tm);
-    return (static_cast<int64_t>(ts.tv_sec) + tm.tm_gmtoff) * 1000000 + ts.tv_nsec / 1000;
+    thread_local time_t offsetAt = -1;
+    thread_local long offset = 0;
+    if (ts.tv_sec != offsetAt) {
+        struct tm tm;
+        time_t t = ts.tv_sec;
+        localtime_r(&t, &tm);
+        offset = tm.tm_gmtoff;
+        offsetAt = t;
+    }
+    return (static_cast<int64_t>(ts.tv_sec) + offset) * 1000000 + ts.tv_nsec / 1000;
 }
 
 void setVirtualLocal(int year, int month, int day, int hour, int minute, int second) {
