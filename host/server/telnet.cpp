@@ -138,13 +138,21 @@ void telnetFromPeer(TelnetConn *tc, const char *data, size_t n) {
 
 void telnetToPeer(TelnetConn *tc, const char *data, size_t n) {
     if (n == 0) return;
-    // The text is gathered run by run (memchr finds the line ends) and goes out a kilobyte at a
-    // time, through libtelnet when it holds an IAC to double. A CR LF is already the wire's line
-    // end and stays in its run; a bare CR or LF becomes CR LF; an LF right after a CR that ended
-    // the last call is the second half of that line end.
+    // The text goes to the wire run by run (memchr finds the line ends); text that holds an IAC
+    // to double is gathered instead and goes through libtelnet a kilobyte at a time. A CR LF is
+    // already the wire's line end and stays in its run; a bare CR or LF becomes CR LF; an LF right
+    // after a CR that ended the last call is the second half of that line end. At most 2n bytes
+    // come of the text: when they fit under the bound on what a peer may leave unread, no run
+    // needs to look at it.
+    const bool escape = std::memchr(data, '\xff', n) != nullptr;
+    const bool fits = !escape && telnetUnsent(tc) + 2 * n <= kMaxUnsent;
+    if (fits) touch(tc);
     char out[1024];
     size_t w = 0;
     auto put = [&](const char *b, size_t len) {
+        if (fits) tc->wire.append(b, len);
+        else if (!escape) toWire(tc, b, len);
+        if (!escape) return;
         if (w + len > sizeof out) {
             if (w) sendText(tc, out, w);
             w = 0;
