@@ -229,6 +229,7 @@ struct Host {
     ChannelSet withLines;           // typed lines waiting
     ChannelSet withStatuses;        // statuses queued and not parked
     ChannelSet withOutput;          // output queued
+    std::vector<std::string> spareQueues; // emptied queues' buffers, the last emptied on top (output.cpp)
     ChannelSet roomWaiters;         // parked until their output queue has room (btuwrm)
     ChannelSet eventWaiters;        // parked until their event (btuwev)
     std::vector<TimedWake> timedWakes; // the timed waits' ends, kept as a heap, earliest first

@@ -19,6 +19,26 @@ namespace {
              PRFBUF_SIZE, used);
 }
 
+// A queue that empties gives its buffer to the spares, and a queue that starts takes the one last
+// given (its own, if any, is freed): a channel's own buffer was last written a whole round of
+// callers ago, the spare most likely moments ago, and the cache still holds it. A few are kept.
+constexpr size_t kSpareQueues = 64;
+
+void giveQueue(std::string &q) {
+    if (q.capacity() > kShrinkAbove || H.spareQueues.size() >= kSpareQueues) {
+        shrinkIdle(q);
+        return;
+    }
+    H.spareQueues.emplace_back();
+    H.spareQueues.back().swap(q);
+}
+
+void takeQueue(std::string &q) {
+    if (H.spareQueues.empty()) return;
+    q.swap(H.spareQueues.back());
+    H.spareQueues.pop_back();
+}
+
 } // namespace
 
 // The write position within the buffer, and the first 32 guard bytes after it untouched.
@@ -69,6 +89,7 @@ void queueOutput(int ch, const char *s, size_t n) {
     Channel &c = H.ch[ch];
     if (c.flooded) return;
     if (c.rawTap) c.rawTap->append(s, n);
+    if (c.outq.empty()) takeQueue(c.outq);
     size_t before = c.outq.size();
     if (c.ansi) {
         c.outq.append(s, n);
@@ -103,7 +124,8 @@ size_t drainChannel(int ch, bool all) {
     if (n == 0) return 0;
     c.sink.write(ch, c.outq.data(), n, c.sink.ctx);
     c.outq.erase(0, n);
-    shrinkIdle(c.outq);
+    if (c.outq.empty()) giveQueue(c.outq);
+    else shrinkIdle(c.outq);
     return n;
 }
 
