@@ -59,8 +59,8 @@ enum class Phase {
 // once everything written has left.
 struct Sink {
     void (*write)(int ch, const char *data, size_t n, void *ctx) = nullptr;
-    size_t (*room)(int ch, void *ctx) = nullptr; // null: unlimited
-    size_t (*pending)(int ch, void *ctx) = nullptr; // bytes written and not yet sent; null: none
+    size_t (*room)(int ch, void *ctx, size_t want) = nullptr; // how many of `want` bytes fit now; null: all
+    bool (*over)(int ch, void *ctx, size_t limit) = nullptr;  // more than `limit` bytes written and not yet sent; null: none
     void (*close)(int ch, void *ctx) = nullptr;
     void *ctx = nullptr;
 };
@@ -287,7 +287,7 @@ void queueText(int ch, const std::string &s);
 size_t drainChannel(int ch, bool all);  // returns the bytes moved to the sink
 inline bool validChannel(int ch) { return ch >= 0 && ch < H.nch && H.ch[ch].connected; }
 inline int channelOf(const Channel &c) { return static_cast<int>(&c - H.ch.data()); }
-size_t unsentBytes(const Channel &c);   // the queue and what the sink holds unsent
+bool unsentOver(const Channel &c, size_t limit); // the queue and what the sink holds unsent come to more
 void cutOffFlooded();                   // ends the sessions of callers who never read (outside module calls)
 // Gives a burst's memory back once the buffer is nearly empty.
 inline void shrinkIdle(std::string &buf) {

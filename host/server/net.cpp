@@ -269,7 +269,10 @@ void flushAll() {
                 anyHeld = true;
             } else {
                 c->held = false;
-                if (!c->tc->wire.empty()) batch.hand(&c->out, c->tc->wire);
+                if (!c->tc->wire.empty()) {
+                    telnetHanded(c->tc);
+                    batch.hand(&c->out, c->tc->wire);
+                }
             }
             size_t mark = c->tc->wire.size() < kWireCap ? kWireCap - c->tc->wire.size() : 0;
             if (!ch.connected || ch.outq.empty()) mark = 0;
@@ -279,6 +282,7 @@ void flushAll() {
         }
         for (Conn *c : closingConns) {
             if (c->freeing) continue;
+            telnetHanded(c->tc);
             batch.hand(&c->out, c->tc->wire);
             batch.want(&c->out, 0, true);
         }
@@ -331,7 +335,7 @@ bool drainable() {
     const ChannelSet &queued = H.withOutput; // every channel with output queued is in it
     for (int ch = queued.next(0); ch >= 0; ch = queued.next(ch + 1)) {
         Conn *c = connOn(ch);
-        if (!c || c->tc->ch < 0 || telnetUnsent(c->tc) >= kWireCap) continue;
+        if (!c || c->tc->ch < 0 || telnetUnsentOver(c->tc, kWireCap - 1)) continue;
         if (H.ch[ch].connected && !H.ch[ch].outq.empty()) return true;
     }
     return false;

@@ -55,10 +55,10 @@ void entryCheck() {
     if (spoilt(0) | spoilt(1) | spoilt(2) | spoilt(3)) overrun();
 }
 
-size_t unsentBytes(const Channel &c) {
+bool unsentOver(const Channel &c, size_t limit) {
     size_t n = c.outq.size();
-    if (c.sink.pending) n += c.sink.pending(channelOf(c), c.sink.ctx);
-    return n;
+    if (n > limit) return true;
+    return c.sink.over && c.sink.over(channelOf(c), c.sink.ctx, limit - n);
 }
 
 // Moving the old channel out frees its buffers; assigning a fresh one over it would keep them.
@@ -101,7 +101,7 @@ void queueOutput(int ch, const char *s, size_t n) {
     size_t cap = static_cast<size_t>(outbsz);
     if (c.outq.size() > cap) c.overflowBytes += c.outq.size() - (before > cap ? before : cap);
     ++H.effects;
-    if (unsentBytes(c) > kMaxUnsent) {
+    if (unsentOver(c, kMaxUnsent)) {
         c.flooded = true;
         H.anyFlooded = true;
         std::string().swap(c.outq);
@@ -117,10 +117,7 @@ size_t drainChannel(int ch, bool all) {
     if (!c.connected || c.outq.empty() || !c.sink.write) return 0;
     size_t n = c.outq.size();
     if (!all && c.drainRate && n > c.drainRate) n = c.drainRate;
-    if (c.sink.room) {
-        size_t room = c.sink.room(ch, c.sink.ctx);
-        if (!all && n > room) n = room;
-    }
+    if (!all && c.sink.room) n = c.sink.room(ch, c.sink.ctx, n);
     if (n == 0) return 0;
     c.sink.write(ch, c.outq.data(), n, c.sink.ctx);
     c.outq.erase(0, n);

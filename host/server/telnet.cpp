@@ -44,7 +44,7 @@ void touch(TelnetConn *tc) {
 // Bytes for the socket, already in the protocol's form.
 void toWire(TelnetConn *tc, const char *data, size_t n) {
     touch(tc);
-    if (telnetUnsent(tc) + n > kMaxUnsent) tc->broken = true; // a peer that never reads
+    if (n > kMaxUnsent || telnetUnsentOver(tc, kMaxUnsent - n)) tc->broken = true; // a peer that never reads
     else tc->wire.append(data, n);
 }
 
@@ -104,13 +104,15 @@ void onEvent(telnet_t *t, telnet_event_t *ev, void *user) {
 
 void sinkWrite(int ch, const char *data, size_t n, void *ctx) { telnetToPeer(static_cast<TelnetConn *>(ctx), data, n); }
 
-size_t sinkRoom(int ch, void *ctx) {
+size_t sinkRoom(int, void *ctx, size_t want) {
     TelnetConn *tc = static_cast<TelnetConn *>(ctx);
+    if (want <= kWireCap && !telnetUnsentOver(tc, kWireCap - want)) return want;
     size_t unsent = telnetUnsent(tc);
-    return unsent < kWireCap ? kWireCap - unsent : 0;
+    size_t room = unsent < kWireCap ? kWireCap - unsent : 0;
+    return want < room ? want : room;
 }
 
-size_t sinkPending(int, void *ctx) { return telnetUnsent(static_cast<TelnetConn *>(ctx)); }
+bool sinkOver(int, void *ctx, size_t limit) { return telnetUnsentOver(static_cast<TelnetConn *>(ctx), limit); }
 
 } // namespace
 
@@ -145,7 +147,7 @@ void telnetToPeer(TelnetConn *tc, const char *data, size_t n) {
     // come of the text: when they fit under the bound on what a peer may leave unread, no run
     // needs to look at it.
     const bool escape = std::memchr(data, '\xff', n) != nullptr;
-    const bool fits = !escape && telnetUnsent(tc) + 2 * n <= kMaxUnsent;
+    const bool fits = !escape && 2 * n <= kMaxUnsent && !telnetUnsentOver(tc, kMaxUnsent - 2 * n);
     if (fits) touch(tc);
     char out[1024];
     size_t w = 0;
@@ -207,7 +209,7 @@ Sink telnetSink(TelnetConn *tc, void (*close)(int ch, void *ctx)) {
     Sink s;
     s.write = sinkWrite;
     s.room = sinkRoom;
-    s.pending = sinkPending;
+    s.over = sinkOver;
     s.close = close;
     s.ctx = tc;
     return s;

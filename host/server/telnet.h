@@ -18,6 +18,7 @@ struct TelnetConn {
     telnet_t *t = nullptr;
     std::string wire;        // bytes for the peer, not yet handed to the socket's writer
     const std::atomic<size_t> *handed = nullptr; // bytes the network's writer holds unsent (none in the harness)
+    size_t handedAtMost = 0; // no fewer than *handed: its value when last read, plus what was handed since
     bool inCR = false;       // the last data byte from the peer was CR
     bool outCR = false;      // the last byte sent was CR
     bool broken = false;     // a fatal protocol error or a peer that never reads
@@ -26,10 +27,23 @@ struct TelnetConn {
     ChannelSet *touched = nullptr; // the owner's: channels whose wire took bytes or broke (null: none kept)
 };
 
-// Bytes for the peer not yet on the socket: the wire and what the writer holds.
-inline size_t telnetUnsent(const TelnetConn *tc) {
-    return tc->wire.size() + (tc->handed ? tc->handed->load(std::memory_order_relaxed) : 0);
+// Bytes for the peer not yet on the socket: the wire and what the writer holds. The writer's count
+// changes with each write, on the writer's core: a look at it costs a trip to that core's cache.
+inline size_t telnetUnsent(TelnetConn *tc) {
+    if (tc->handed) tc->handedAtMost = tc->handed->load(std::memory_order_relaxed);
+    return tc->wire.size() + tc->handedAtMost;
 }
+
+// No fewer than telnetUnsent, without a look at the writer's count.
+inline size_t telnetUnsentAtMost(const TelnetConn *tc) { return tc->wire.size() + tc->handedAtMost; }
+
+// More than `limit` bytes are unsent; the writer's count is looked at only when they may be.
+inline bool telnetUnsentOver(TelnetConn *tc, size_t limit) {
+    return telnetUnsentAtMost(tc) > limit && telnetUnsent(tc) > limit;
+}
+
+// Bytes of the wire go to the writer (the owner's hand-over): counted as the writer's from now.
+inline void telnetHanded(TelnetConn *tc) { tc->handedAtMost += tc->wire.size(); }
 
 // WILL ECHO, WILL SGA, DO NAWS and DO TTYPE go out at once (into wire).
 TelnetConn *telnetOpen(int ch);
