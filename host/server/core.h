@@ -74,10 +74,40 @@ struct Recorded {
     int oes = -1;             // btuoes
 };
 
-struct Channel {
+// A cycle touches each of a few hundred channels once, and each cache line of a channel it reads
+// is then a miss: what every command, status and output looks at comes first, in a few lines.
+struct alignas(64) Channel {
     bool connected = false;
+    bool loggedOn = false;    // the account is loaded into the channel's account record
+    bool hashing = false;     // a password is with the workers: the channel's lines wait
+    bool echo = true;
+    bool lastWasCR = false;
+    bool ansi = true;         // "[" passes ANSI sequences, "]" strips them
+    bool flooded = false;     // more than kMaxUnsent waited unsent: cut off at the next safe point
+    // A parked waiter: its queued cycle status (240) is held, costing nothing, until what it
+    // waits for arrives: a status from elsewhere (a notice, a timer's) always; a byte, except for
+    // an event wait; its wake time (a timed wait), its output room (btuwrm) or its event (btusig).
+    bool parked = false;
     Phase phase = Phase::Free;
+    int trigger = 0;          // 0 line mode; > 0 character mode
+    int wakeRoom = 0;         // a wait for output room: the free bytes wanted; 0 none
+    int wakeEvent = 0;        // a wait for the module's event (btuwev); 0 none
+    zv_ansi_stripper stripper{0};
+    unsigned droppedInput = 0;
+    int64_t wakeAtUs = 0;     // a timed wait's end; 0 none
+    int64_t holdUntilUs = 0;  // after a failed logon: lines wait until then
+    int64_t lastActivityUs = 0;
+    int64_t moduleEnteredUs = 0; // when the current module visit began (0 = not in the module)
+    int64_t moduleCarryUs = 0;   // time in the module not yet charged
+    uint64_t overflowBytes = 0; // bytes queued beyond outbsz (kept, up to kMaxUnsent with the wire)
+    size_t drainRate = 0;     // bytes drained per cycle; 0 = unlimited
+    std::string *rawTap = nullptr; // the harness's copy of every byte queued, before stripping
     Sink sink;
+    std::string outq;         // queued bytes not yet drained to the sink
+    std::string raw;          // bytes waiting in character mode
+    std::deque<int> statuses; // statuses waiting for delivery, oldest first
+    std::vector<std::string> keys;
+
     uint64_t serial = 0;      // which connection this is (answers for an earlier one are dropped)
     std::string peer;         // the caller's address ("" when not known)
     int64_t connectedUs = 0;
@@ -85,52 +115,23 @@ struct Channel {
     int nawsWidth = 0;        // from the telnet window-size option
 
     // Session with the host.
-    bool loggedOn = false;    // the account is loaded into the channel's account record
     bool moduleLogon = false; // the module's logon routine ran: the session ends with a hang-up call
-    std::vector<std::string> keys;
     int tries = 0;
     std::string pendingId;    // user-id typed at the logon or sign-up prompt
     std::string pendingPw;    // sign-up: the first password, wiped once compared
     std::string triedId;      // the user-id typed for the logon being checked
-    bool hashing = false;     // a password is with the workers: the channel's lines wait
-    int64_t holdUntilUs = 0;  // after a failed logon: lines wait until then
     std::string menuRest;     // the rest of a line handed back to the host menu (rstrxf)
     std::string pageTarget;
-    int64_t lastActivityUs = 0;
-    int64_t moduleEnteredUs = 0; // when the current module visit began (0 = not in the module)
-    int64_t moduleCarryUs = 0;   // time in the module not yet charged
     int refillDay = -1;          // day number of the account's last daily refill
     bool closing = false;
 
     // Input.
-    std::string raw;          // bytes waiting in character mode
     std::string partial;      // the line being typed in line mode
     std::deque<std::string> lines; // completed lines not yet handled
-    bool lastWasCR = false;
-    int trigger = 0;          // 0 line mode; > 0 character mode
-    bool echo = true;
     int maxLine = kDefaultMaxLine;
     bool inputError = false;  // btuibw reports a host error (a test hook)
-    unsigned droppedInput = 0;
 
-    // Statuses waiting for delivery, oldest first.
-    std::deque<int> statuses;
-    // A parked waiter: its queued cycle status (240) is held, costing nothing, until what it
-    // waits for arrives: a status from elsewhere (a notice, a timer's) always; a byte, except for
-    // an event wait; its wake time (a timed wait), its output room (btuwrm) or its event (btusig).
-    bool parked = false;
-    int64_t wakeAtUs = 0;     // a timed wait's end; 0 none
-    int wakeRoom = 0;         // a wait for output room: the free bytes wanted; 0 none
-    int wakeEvent = 0;        // a wait for the module's event (btuwev); 0 none
-
-    // Output.
-    std::string outq;         // queued bytes not yet drained to the sink
-    bool ansi = true;         // "[" passes ANSI sequences, "]" strips them
-    zv_ansi_stripper stripper{0};
-    uint64_t overflowBytes = 0; // bytes queued beyond outbsz (kept, up to kMaxUnsent with the wire)
-    bool flooded = false;     // more than kMaxUnsent waited unsent: cut off at the next safe point
-    size_t drainRate = 0;     // bytes drained per cycle; 0 = unlimited
-    std::string *rawTap = nullptr; // the harness's copy of every byte queued, before stripping
+    // The channel settings that are only recorded.
     Recorded rec;
 
     // Line editor (bgnedt).
