@@ -9,6 +9,7 @@
 
 #include "host/common/hcommon.h"
 #include "host/hostapi.h"
+#include "host/server/statusqueue.h"
 
 #include <bit>
 #include <cstdint>
@@ -105,7 +106,7 @@ struct alignas(64) Channel {
     Sink sink;
     std::string outq;         // queued bytes not yet drained to the sink
     std::string raw;          // bytes waiting in character mode
-    std::deque<int> statuses; // statuses waiting for delivery, oldest first
+    StatusQueue statuses;     // statuses waiting for delivery, oldest first
     std::vector<std::string> keys;
 
     uint64_t serial = 0;      // which connection this is (answers for an earlier one are dropped)
