@@ -152,9 +152,11 @@ void telnetToPeer(TelnetConn *tc, const char *data, size_t n) {
     char out[1024];
     size_t w = 0;
     auto put = [&](const char *b, size_t len) {
-        if (fits) tc->wire.append(b, len);
-        else if (!escape) toWire(tc, b, len);
-        if (!escape) return;
+        if (!escape) {
+            if (fits) tc->wire.append(b, len);
+            else toWire(tc, b, len);
+            return;
+        }
         if (w + len > sizeof out) {
             if (w) sendText(tc, out, w);
             w = 0;
