@@ -178,8 +178,20 @@ bool inputLeft = false; // the reader holds more news than the last cycle took
 // What the reader read: each connection's bytes go to its telnet conversation (a closing
 // connection's are thrown away); the end of the peer's side is a lost carrier (a closing
 // connection's is done draining). A connection is never freed here.
+// A command reads its caller's telnet state and the front of his channel, which a burst of
+// commands from hundreds of callers has long let go from the cache: asked for at once for the
+// whole cycle, their misses overlap instead of coming one after another.
+void warm(const Conn *c) {
+    const TelnetConn *tc = c->tc;
+    __builtin_prefetch(tc->t);
+    if (tc->ch < 0) return;
+    const char *front = reinterpret_cast<const char *>(&H.ch[static_cast<size_t>(tc->ch)]);
+    for (int line = 0; line < 5; ++line) __builtin_prefetch(front + 64 * line);
+}
+
 void takeInput() {
     inputLeft = readerTake(&inputs, kInputsPerCycle);
+    for (const ReaderNews &n : inputs) warm(static_cast<const Conn *>(n.in->owner));
     for (ReaderNews &n : inputs) {
         Conn *c = static_cast<Conn *>(n.in->owner);
         if (!n.bytes.empty() && !c->closing) {
