@@ -175,9 +175,6 @@ void acceptAll(int lfd) {
 std::vector<ReaderNews> inputs;
 bool inputLeft = false; // the reader holds more news than the last cycle took
 
-// What the reader read: each connection's bytes go to its telnet conversation (a closing
-// connection's are thrown away); the end of the peer's side is a lost carrier (a closing
-// connection's is done draining). A connection is never freed here.
 // A command reads its caller's telnet state and the front of his channel, which a burst of
 // commands from hundreds of callers has long let go from the cache: asked for at once for the
 // whole cycle, their misses overlap instead of coming one after another.
@@ -189,6 +186,9 @@ void warm(const Conn *c) {
     for (int line = 0; line < 5; ++line) __builtin_prefetch(front + 64 * line);
 }
 
+// What the reader read: each connection's bytes go to its telnet conversation (a closing
+// connection's are thrown away); the end of the peer's side is a lost carrier (a closing
+// connection's is done draining). A connection is never freed here.
 void takeInput() {
     inputLeft = readerTake(&inputs, kInputsPerCycle);
     for (const ReaderNews &n : inputs) warm(static_cast<const Conn *>(n.in->owner));
@@ -241,6 +241,12 @@ bool closeDone(Conn *c, int64_t t) {
     return true;
 }
 
+// The connection's wire goes to its writer, and the telnet side counts it as the writer's.
+void handWire(WriterBatch &batch, Conn *c) {
+    telnetHanded(c->tc);
+    batch.hand(&c->out, c->tc->wire);
+}
+
 // A connection the hand-over would skip has nothing to hand and no want to change; the first
 // that has is named.
 void checkFlushDue(const ChannelSet &visit) {
@@ -281,10 +287,7 @@ void flushAll() {
                 anyHeld = true;
             } else {
                 c->held = false;
-                if (!c->tc->wire.empty()) {
-                    telnetHanded(c->tc);
-                    batch.hand(&c->out, c->tc->wire);
-                }
+                if (!c->tc->wire.empty()) handWire(batch, c);
             }
             size_t mark = c->tc->wire.size() < kWireCap ? kWireCap - c->tc->wire.size() : 0;
             if (!ch.connected || ch.outq.empty()) mark = 0;
@@ -294,8 +297,7 @@ void flushAll() {
         }
         for (Conn *c : closingConns) {
             if (c->freeing) continue;
-            telnetHanded(c->tc);
-            batch.hand(&c->out, c->tc->wire);
+            handWire(batch, c);
             batch.want(&c->out, 0, true);
         }
     }

@@ -106,8 +106,8 @@ void sinkWrite(int ch, const char *data, size_t n, void *ctx) { telnetToPeer(sta
 
 size_t sinkRoom(int, void *ctx, size_t want) {
     TelnetConn *tc = static_cast<TelnetConn *>(ctx);
-    if (want <= kWireCap && !telnetUnsentOver(tc, kWireCap - want)) return want;
-    size_t unsent = telnetUnsent(tc);
+    size_t unsent = telnetUnsentAtMost(tc);
+    if (unsent + want > kWireCap) unsent = telnetUnsent(tc); // all of it may not fit: look
     size_t room = unsent < kWireCap ? kWireCap - unsent : 0;
     return want < room ? want : room;
 }
