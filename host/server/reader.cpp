@@ -57,13 +57,17 @@ void closeAll() {
 enum class Read { Empty, Full, Ended };
 
 // Outside the lock: only the reader reads the socket while busy. The sockets are watched
-// edge-triggered, so a read goes on until the socket is empty (or the inbox full).
-Read readSocket(int fd, std::string &got, size_t room) {
+// edge-triggered, so a read goes on until the socket is empty (or the inbox full). A read that
+// came back short emptied the socket: bytes that arrive after it are a new edge, so it is the
+// last, unless the peer's end was seen (`ending`), which must itself be read to be known.
+Read readSocket(int fd, std::string &got, size_t room, bool ending) {
     char buf[16384];
     while (got.size() < room) {
-        ssize_t n = read(fd, buf, std::min(sizeof buf, room - got.size()));
+        const size_t want = std::min(sizeof buf, room - got.size());
+        ssize_t n = read(fd, buf, want);
         if (n > 0) {
             got.append(buf, static_cast<size_t>(n));
+            if (static_cast<size_t>(n) < want && !ending) return Read::Empty;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -73,13 +77,14 @@ Read readSocket(int fd, std::string &got, size_t room) {
     return Read::Full;
 }
 
-// Under the lock, which it lets go while it reads.
-void readInto(Inbound *in, std::unique_lock<std::mutex> &lock, std::string &got) {
+// Under the lock, which it lets go while it reads. `ending`: the wake that sent it here may tell
+// of the peer's end (or did not say).
+void readInto(Inbound *in, std::unique_lock<std::mutex> &lock, std::string &got, bool ending) {
     if (in->busy || in->ended || in->full || in->freeWanted) return;
     in->busy = true;
     size_t room = kInboxCap - std::min(in->bytes.size(), kInboxCap);
     lock.unlock();
-    Read r = readSocket(in->fd, got, room);
+    Read r = readSocket(in->fd, got, room, ending);
     lock.lock();
     in->busy = false;
     if (in->freeWanted) { // the game thread is waiting to free it: what was read is not wanted
@@ -113,14 +118,14 @@ void readerMain() {
                 while (!retries.empty()) {
                     Inbound *in = retries.back();
                     retries.pop_back();
-                    if (in->slot) readInto(in, lock, got);
+                    if (in->slot) readInto(in, lock, got, true);
                 }
                 continue;
             }
             // A slot given back since the wait, or given to another connection, is read as it
             // stands now: at worst a read that finds nothing.
             Inbound *in = tag < slots.size() ? slots[tag] : nullptr;
-            if (in) readInto(in, lock, got);
+            if (in) readInto(in, lock, got, events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR));
             if (stopping) return;
         }
     }

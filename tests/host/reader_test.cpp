@@ -104,6 +104,26 @@ TEST_F(Reader, BytesComeInTheOrderSentAndTheEndIsToldOnceAfterThem) {
     EXPECT_EQ(poll(&pf, 1, 200), 0) << "the end was told again";
 }
 
+// A read that comes back short is the last of its wake: bytes sent after it wake the reader
+// again, each time, and an end that comes after them is still told.
+TEST_F(Reader, BytesSentAfterAShortReadWakeTheReaderAgain) {
+    Pair &p = Connect();
+    for (int i = 0; i < 300; ++i) {
+        const std::string sent = std::to_string(i);
+        put(p.peer, sent);
+        auto news = Take();
+        ASSERT_EQ(news.size(), 1u) << "no news of bytes sent after round " << i;
+        ASSERT_EQ(news[0].bytes, sent);
+        ASSERT_FALSE(news[0].ended);
+    }
+    close(p.peer);
+    p.peer = -1;
+    auto news = Take();
+    ASSERT_EQ(news.size(), 1u) << "no news of the end";
+    EXPECT_TRUE(news[0].bytes.empty());
+    EXPECT_TRUE(news[0].ended);
+}
+
 // A peer who sends far more than the read-ahead holds gets it all across, in order, a capful at
 // most per take: the reader goes on with his socket once the game thread has taken the inbox.
 TEST_F(Reader, AnInboxStopsAtItsCapAndReadsOnOnceTaken) {
