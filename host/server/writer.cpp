@@ -32,7 +32,12 @@ bool wakePending = false;         // the eventfd was written since the game thre
 int wakeFd = -1;
 // On loopback or a busy machine one write can cost as much as a caller's whole command on the
 // game thread, so a few writers share the sockets; a connection is written by one at a time.
-constexpr int kWriters = 3;
+// They run below the game thread's priority (kWriterNice): every caller waits on the game
+// thread, so a writer must never hold a core that it wants. More writers than the host is likely
+// to have cores to spare keep every core that the game thread leaves free writing, at the end of
+// a burst in particular, when the game thread is done and the answers still wait to go out.
+constexpr int kWriters = 5;
+constexpr int kWriterNice = 5;
 std::vector<std::thread> threads;
 // Writers asleep on `work`. Waking a sleeping thread is a system call that can cost the waker
 // more than a write, so the game thread wakes one writer only when none is awake, and a writer
@@ -128,6 +133,9 @@ Wrote writeOut(Outbound *o) {
 void writerMain() {
     // A look again is a timed sleep: the kernel's default slack (50 us) would double it.
     prctl(PR_SET_TIMERSLACK, 1000UL);
+    // Niceness is the thread's own on Linux. Lowering it needs no right, and should it fail the
+    // writer runs as it is.
+    [[maybe_unused]] int niceness = nice(kWriterNice);
     std::unique_lock<std::mutex> lock(mu);
     for (;;) {
         while (!stopping && list.empty()) {
