@@ -77,8 +77,9 @@ Read readSocket(int fd, std::string &got, size_t room, bool ending) {
     return Read::Full;
 }
 
-// Under the lock, which it lets go while it reads. `ending`: the wake that sent it here may tell
-// of the peer's end (or did not say).
+// Under the lock, which it lets go while it reads. `ending`: the wake that brought it here told
+// of the peer's end, or cannot tell (a read again of a full inbox); it then reads until the
+// socket says it is empty.
 void readInto(Inbound *in, std::unique_lock<std::mutex> &lock, std::string &got, bool ending) {
     if (in->busy || in->ended || in->full || in->freeWanted) return;
     in->busy = true;
@@ -125,7 +126,7 @@ void readerMain() {
             // A slot given back since the wait, or given to another connection, is read as it
             // stands now: at worst a read that finds nothing.
             Inbound *in = tag < slots.size() ? slots[tag] : nullptr;
-            if (in) readInto(in, lock, got, events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR));
+            if (in) readInto(in, lock, got, (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0);
             if (stopping) return;
         }
     }
