@@ -41,10 +41,13 @@ void touch(TelnetConn *tc) {
     if (tc->touched && tc->ch >= 0) tc->touched->add(tc->ch);
 }
 
+// n more bytes for the peer keep what he leaves unread within the bound.
+bool mayTake(TelnetConn *tc, size_t n) { return n <= kMaxUnsent && !telnetUnsentOver(tc, kMaxUnsent - n); }
+
 // Bytes for the socket, already in the protocol's form.
 void toWire(TelnetConn *tc, const char *data, size_t n) {
     touch(tc);
-    if (n > kMaxUnsent || telnetUnsentOver(tc, kMaxUnsent - n)) tc->broken = true; // a peer that never reads
+    if (!mayTake(tc, n)) tc->broken = true; // a peer that never reads
     else tc->wire.append(data, n);
 }
 
@@ -147,7 +150,7 @@ void telnetToPeer(TelnetConn *tc, const char *data, size_t n) {
     // come of the text: when they fit under the bound on what a peer may leave unread, no run
     // needs to look at it.
     const bool escape = std::memchr(data, '\xff', n) != nullptr;
-    const bool fits = !escape && 2 * n <= kMaxUnsent && !telnetUnsentOver(tc, kMaxUnsent - 2 * n);
+    const bool fits = !escape && mayTake(tc, 2 * n);
     if (fits) touch(tc);
     char out[1024];
     size_t w = 0;
