@@ -12,6 +12,7 @@
 #include "host/server/statusqueue.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -146,6 +147,15 @@ struct alignas(64) Channel {
     std::vector<int64_t> mailIds;
     size_t mailPos = 0;
 };
+
+// The cache lines at the front of a Channel that the commands of a cycle read: its fields up to
+// the key list's capacity, which only a new key looks at.
+constexpr size_t kChannelHotLines = 5;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof" // offsetof of a class with strings: fine on GCC and Clang
+static_assert(offsetof(Channel, keys) + 2 * sizeof(void *) <= 64 * kChannelHotLines,
+              "a hot field of Channel lies beyond kChannelHotLines");
+#pragma GCC diagnostic pop
 
 // Settings of the host (the command line of zvhost, or the harness's options).
 struct Settings {

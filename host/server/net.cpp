@@ -183,7 +183,7 @@ void warm(const Conn *c) {
     __builtin_prefetch(tc->t);
     if (tc->ch < 0) return;
     const char *front = reinterpret_cast<const char *>(&H.ch[static_cast<size_t>(tc->ch)]);
-    for (int line = 0; line < 5; ++line) __builtin_prefetch(front + 64 * line);
+    for (size_t line = 0; line < kChannelHotLines; ++line) __builtin_prefetch(front + 64 * line);
 }
 
 // What the reader read: each connection's bytes go to its telnet conversation (a closing
