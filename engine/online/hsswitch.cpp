@@ -1,7 +1,9 @@
-// hsswitch.cpp - guarded coroutine stacks and the switch between them (Boost.Context's fcontext).
+// hsswitch.cpp - the coroutines' run stack, their own blocks, and the switch (Boost.Context's fcontext).
 #include "engine/online/hsswitch.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -85,10 +87,20 @@ std::size_t PageSize()
     return page > 0 ? static_cast<std::size_t>(page) : 4096;
 }
 
-}  // namespace
-
-bool HSMapStack(HSFiber &f)
+[[noreturn]] void Refuse(const char *what)
 {
+    std::fprintf(stderr, "coroutine switch: %s is not supported\n", what);
+    std::abort();
+}
+
+// The run stack, mapped once for the process with a guard page below it.
+char *RunLow = nullptr;
+char *RunTop() { return RunLow + HSStackSize; }
+
+bool MapRunStack()
+{
+    if (RunLow)
+        return true;
     std::size_t page = PageSize();
     std::size_t total = HSStackSize + page;
     void *map = mmap(nullptr, total, PROT_READ | PROT_WRITE,
@@ -99,9 +111,71 @@ bool HSMapStack(HSFiber &f)
         munmap(map, total);
         return false;
     }
-    f.Mapping = map;
-    f.MappedSize = total;
-    f.Low = static_cast<char *>(map) + page;
+    RunLow = static_cast<char *>(map) + page;
+    return true;
+}
+
+// A block holds a parked coroutine's live frames; most park a few hundred bytes deep.
+constexpr std::size_t kFirstBlock = 4096;
+
+// The coroutine whose frames the run stack holds (it runs, or it was the last to run and has not
+// been saved yet), or null.
+HSFiber *Resident = nullptr;
+
+// The frames of one coroutine must not carry the address sanitizer's marks of another's.
+void ClearRunStack()
+{
+#ifdef ZV_FIBER_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(RunLow, HSStackSize);
+#endif
+}
+
+// Copy the resident's live frames, from where it was left up to the top, into its block.
+void SaveResident()
+{
+    if (!Resident)
+        return;
+    HSFiber &f = *Resident;
+    Resident = nullptr;
+    std::size_t n = static_cast<std::size_t>(RunTop() - static_cast<char *>(f.Context));
+    // Whole pages, grown to fit, and given back when a coroutine that went deep parks shallow.
+    std::size_t fit = (n + kFirstBlock - 1) / kFirstBlock * kFirstBlock;
+    if (fit > f.MappedSize || f.MappedSize > 4 * fit) {
+        void *block = std::malloc(fit);
+        if (!block)
+            Refuse("a coroutine without memory for its frames");
+        std::free(f.Mapping);
+        f.Mapping = block;
+        f.MappedSize = fit;
+    }
+    ClearRunStack();
+    std::memcpy(f.Mapping, f.Context, n);
+}
+
+// Put to's frames back on the run stack, where they were when it was left.
+void MakeResident(HSFiber &to)
+{
+    if (Resident == &to)
+        return;
+    SaveResident();
+    ClearRunStack();
+    std::size_t n = static_cast<std::size_t>(RunTop() - static_cast<char *>(to.Context));
+    std::memcpy(to.Context, to.Mapping, n);
+    Resident = &to;
+}
+
+}  // namespace
+
+bool HSMapStack(HSFiber &f)
+{
+    if (!MapRunStack())
+        return false;
+    void *block = std::malloc(kFirstBlock);
+    if (!block)
+        return false;
+    f.Mapping = block;
+    f.MappedSize = kFirstBlock;
+    f.Low = RunLow;
     f.Size = HSStackSize;
     return true;
 }
@@ -110,11 +184,11 @@ void HSUnmapStack(HSFiber &f)
 {
     if (f.Mapping == nullptr)
         return;
-#ifdef ZV_FIBER_ASAN
-    // A dropped coroutine leaves its frames' poison behind; the next mapping may reuse the pages.
-    ASAN_UNPOISON_MEMORY_REGION(f.Low, f.Size);
-#endif
-    munmap(f.Mapping, f.MappedSize);
+    // A dropped resident's frames stay on the run stack, poison and all, until the next
+    // coroutine's frames go there (which clears it first).
+    if (Resident == &f)
+        Resident = nullptr;
+    std::free(f.Mapping);
     f.Mapping = nullptr;
     f.MappedSize = 0;
     f.Low = nullptr;
@@ -124,6 +198,9 @@ void HSUnmapStack(HSFiber &f)
 void HSFiberStart(HSFiber &from, HSFiber &f, void (*entry)())
 {
     // The stack grows down from its top; the first switch onto it runs Trampoline.
+    SaveResident();
+    ClearRunStack();
+    Resident = &f;
     f.Context = fctx::make_fcontext(f.Low + f.Size, f.Size, Trampoline);
     StartEntry = entry;
     HSFiberSwitch(from, f);
@@ -131,6 +208,10 @@ void HSFiberStart(HSFiber &from, HSFiber &f, void (*entry)())
 
 void HSFiberSwitch(HSFiber &from, HSFiber &to)
 {
+    if (from.Low && to.Low)
+        Refuse("a switch from one coroutine straight to another");
+    if (to.Low)
+        MakeResident(to);
     void *save = nullptr;
     BeginSwitch(&save, to);
     fctx::transfer_t t = fctx::jump_fcontext(to.Context, &from);
@@ -141,6 +222,8 @@ void HSFiberSwitch(HSFiber &from, HSFiber &to)
 
 void HSFiberLeave(HSFiber &to)
 {
+    // The frames left behind are never continued.
+    Resident = nullptr;
     BeginSwitch(nullptr, to);
     fctx::jump_fcontext(to.Context, nullptr);
     std::abort();

@@ -1,5 +1,5 @@
-// hsswitch_test.cpp - the stack switch: start, switch back and forth, leave, drop, guard page, and
-// the signal mask, which a switch leaves alone.
+// hsswitch_test.cpp - the stack switch: start, switch back and forth, leave, drop, frames kept while
+// others run, the blocks' size, and the signal mask, which a switch leaves alone.
 #include "engine/online/hsswitch.h"
 
 #include <csignal>
@@ -71,6 +71,81 @@ TEST(StackSwitch, AStackHoldsTwoHundredKilobytesOfFrames)
     Resume(0);
     HSUnmapStack(Fibers[0]);
     EXPECT_EQ(Fibers[0].Mapping, nullptr);
+}
+
+// Each fills a frame of its own size with its own letter, parks, and checks it when continued.
+const char *FrameAt[2] = {nullptr, nullptr};
+bool FrameKept[2] = {false, false};
+
+template <int Me, std::size_t Bytes> void Filler()
+{
+    volatile char frame[Bytes];
+    for (std::size_t i = 0; i < Bytes; i++)
+        frame[i] = static_cast<char>('A' + Me);
+    FrameAt[Me] = const_cast<const char *>(&frame[0]);
+    Yield();
+    bool kept = FrameAt[Me] == const_cast<const char *>(&frame[0]);
+    for (std::size_t i = 0; i < Bytes; i++)
+        kept = kept && frame[i] == static_cast<char>('A' + Me);
+    FrameKept[Me] = kept;
+    HSFiberLeave(Host);
+}
+
+TEST(StackSwitch, AParkedCoroutinesFramesComeBackAsTheyWereAfterAnotherRanOverTheirPlace)
+{
+    // The second one's frame is far bigger, so it covers the place where the first one's lies.
+    ASSERT_TRUE(HSMapStack(Fibers[0]));
+    ASSERT_TRUE(HSMapStack(Fibers[1]));
+    Current = 0;
+    HSFiberStart(Host, Fibers[0], Filler<0, 1000>);
+    Current = 1;
+    HSFiberStart(Host, Fibers[1], Filler<1, 20000>);
+    Resume(0);
+    Resume(1);
+    EXPECT_TRUE(FrameKept[0]);
+    EXPECT_TRUE(FrameKept[1]);
+    HSUnmapStack(Fibers[0]);
+    HSUnmapStack(Fibers[1]);
+}
+
+void ParkDeep()
+{
+    volatile char frame[100 * 1024];
+    frame[0] = 1;
+    Yield();
+    (void)frame[0];
+}
+
+void DeepOnceThenShallow()
+{
+    ParkDeep();
+    Yield();
+    HSFiberLeave(Host);
+}
+
+void Shallow()
+{
+    for (;;)
+        Yield();
+}
+
+TEST(StackSwitch, AParkedCoroutineHoldsAboutItsLiveFramesAndGivesBackWhatItNoLongerUses)
+{
+    // Its block is saved when another coroutine takes the run stack.
+    ASSERT_TRUE(HSMapStack(Fibers[0]));
+    ASSERT_TRUE(HSMapStack(Fibers[1]));
+    Current = 0;
+    HSFiberStart(Host, Fibers[0], DeepOnceThenShallow);
+    Current = 1;
+    HSFiberStart(Host, Fibers[1], Shallow);
+    EXPECT_GE(Fibers[0].MappedSize, 100u * 1024);
+    EXPECT_LE(Fibers[1].MappedSize, 8u * 1024);
+    Resume(0); // back from the deep frame, parked shallow
+    Resume(1);
+    EXPECT_LE(Fibers[0].MappedSize, 16u * 1024);
+    Resume(0);
+    HSUnmapStack(Fibers[0]);
+    HSUnmapStack(Fibers[1]);
 }
 
 void Parked()
