@@ -58,6 +58,7 @@ struct Conn {
     int64_t closeBy = 0;
     bool freeing = false;   // waits for the reader and the writer to let go (kNewsFree)
     bool held = false;      // its wire was kept back at the end of the last cycle
+    int64_t keysHeldSince = 0; // its wire waits for the answer to his keys since then (0: it does not)
     bool marked = false;    // the last hand-over asked the writer for news of room
 };
 
@@ -214,6 +215,16 @@ bool anyHeld = false; // a wire kept back for one cycle: the next cycle comes at
 // later: what it was sent goes now, for a caller's answer must not wait out the next cycle.
 bool statusNext(const Channel &c) { return c.connected && inModule(c) && !c.parked && newsQueued(c); }
 
+// A caller whose own keys are at the reader is answered within the cycles it takes the game to
+// reach them: what he was sent meanwhile (another trader's arrival or departure) leaves with his
+// answer, in one write, unless it has waited kKeysHoldUs. The hold ends once the game has taken
+// his keys, whatever they start.
+constexpr int64_t kKeysHoldUs = 10000;
+bool keysNext(Conn *c, const Channel &ch, int64_t now) {
+    if (!ch.connected || !readerHasNews(&c->in)) return false;
+    return c->keysHeldSince == 0 || now - c->keysHeldSince < kKeysHoldUs;
+}
+
 // What the writer reported: a full socket is watched for room, a peer that is gone is a lost
 // carrier (a closing connection's is freed at once), a connection the writer let go may be freed.
 void takeNews() {
@@ -261,7 +272,8 @@ void checkFlushDue(const ChannelSet &visit) {
 
 // The end of a cycle: every connection's new bytes go to the writer, except that a channel with
 // news due in the next cycle's status call (statusNext) keeps them one cycle (never two in a
-// row), so that a notice and the prompt redrawn after it leave in one write. A queue held back
+// row), so that a notice and the prompt redrawn after it leave in one write, and a caller whose
+// keys wait at the reader keeps them until the game has taken his keys (keysNext). A queue held back
 // for room asks for news when room appears, a closing connection for news when it has drained.
 // Only the connections in flushDue or with output queued are looked at.
 void flushAll() {
@@ -271,6 +283,7 @@ void flushAll() {
     visit.addAll(H.withOutput);
     flushDue = ChannelSet{};
     if (checkLoop) checkFlushDue(visit);
+    const int64_t now = monoUs();
     std::vector<int> lost;
     {
         WriterBatch batch;
@@ -282,18 +295,19 @@ void flushAll() {
                 continue;
             }
             const Channel &ch = H.ch[c->tc->ch];
-            if (!c->held && !c->tc->wire.empty() && statusNext(ch)) {
-                c->held = true;
-                anyHeld = true;
-            } else {
-                c->held = false;
-                if (!c->tc->wire.empty()) handWire(batch, c);
-            }
+            bool hasWire = !c->tc->wire.empty();
+            bool forStatus = hasWire && !c->held && statusNext(ch);
+            bool forKeys = hasWire && !forStatus && keysNext(c, ch, now);
+            c->held = forStatus;
+            if (forStatus) anyHeld = true;
+            if (!forKeys) c->keysHeldSince = 0;
+            else if (c->keysHeldSince == 0) c->keysHeldSince = now;
+            if (hasWire && !forStatus && !forKeys) handWire(batch, c);
             size_t mark = c->tc->wire.size() < kWireCap ? kWireCap - c->tc->wire.size() : 0;
             if (!ch.connected || ch.outq.empty()) mark = 0;
             if (mark || c->marked) batch.want(&c->out, mark, false); // else there is none to take back
             c->marked = mark != 0;
-            if (c->held || c->marked) flushDue.add(chan);
+            if (c->held || c->keysHeldSince || c->marked) flushDue.add(chan);
         }
         for (Conn *c : closingConns) {
             if (c->freeing) continue;
@@ -302,7 +316,7 @@ void flushAll() {
         }
     }
     for (int ch : lost) carrierLost(ch);
-    int64_t t = monoUs();
+    const int64_t t = monoUs();
     for (size_t i = 0; i < closingConns.size();) {
         if (closeDone(closingConns[i], t)) {
             closingConns[i] = closingConns.back();

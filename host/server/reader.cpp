@@ -34,10 +34,13 @@ int controlFd = -1;                // the game thread tells the reader (retries,
 int rep = -1;                      // the reader's epoll set over the sockets
 std::thread thread;
 
+// Under the lock; readerHasNews looks without it.
+void setListed(Inbound *in, bool listed) { std::atomic_ref<bool>(in->listed).store(listed, std::memory_order_relaxed); }
+
 // Under the lock.
 void post(Inbound *in) {
-    if (!in->listed) {
-        in->listed = true;
+    if (!readerHasNews(in)) {
+        setListed(in, true);
         newsList.push_back(in);
     }
     if (wakePending || wakeFd < 0) return;
@@ -179,7 +182,7 @@ void readerStop() {
     thread.join();
     std::lock_guard<std::mutex> lock(mu);
     running = false;
-    for (Inbound *in : newsList) in->listed = false;
+    for (Inbound *in : newsList) setListed(in, false);
     newsList.clear();
     retries.clear();
     closeAll();
@@ -196,7 +199,7 @@ bool readerTake(std::vector<ReaderNews> *into, size_t most) {
     while (into->size() < most && !newsList.empty()) {
         Inbound *in = newsList.front();
         newsList.pop_front();
-        in->listed = false;
+        setListed(in, false);
         into->push_back({in, std::move(in->bytes), in->ended && !in->endTold});
         in->bytes.clear();
         if (in->ended) in->endTold = true;
@@ -248,8 +251,8 @@ bool readerRelease(Inbound *in) {
         in->freeWanted = true;
         return false;
     }
-    if (in->listed) newsList.erase(std::find(newsList.begin(), newsList.end(), in));
-    in->listed = false;
+    if (readerHasNews(in)) newsList.erase(std::find(newsList.begin(), newsList.end(), in));
+    setListed(in, false);
     retries.erase(std::remove(retries.begin(), retries.end(), in), retries.end());
     return true;
 }

@@ -10,6 +10,7 @@
 #define HOST_SERVER_READER_H
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,14 +21,15 @@ constexpr size_t kInboxCap = 65536; // bytes read ahead of the game thread per c
 
 // One connection's input on its way in. The game thread owns it and its descriptor; the reader
 // uses both from readerWatch until readerRelease says it has let go. Only `fd` and `owner` are
-// the game thread's; the rest is the reader's (under its lock).
+// the game thread's; the rest is the reader's (under its lock), which the game thread may only
+// look at through readerHasNews.
 struct Inbound {
     int fd = -1;
     void *owner = nullptr;   // the game thread's own record of the connection
 
     std::string bytes;       // read, not yet taken
     uint32_t slot = 0;       // its place in the reader's table; 0 not watched
-    bool listed = false;     // has news waiting for the game thread
+    bool listed = false;     // has news waiting for the game thread (only as an atomic_ref)
     bool ended = false;      // the peer's side ended (after `bytes`); nothing more is read
     bool busy = false;       // the reader is reading it now, outside its lock
     bool full = false;       // the inbox reached kInboxCap: read again once taken
@@ -50,6 +52,9 @@ void readerWoken();                   // empties the eventfd (the news is taken 
 // The news of at most `most` connections, oldest first, into `into` (cleared first). True when
 // more news waits: take it again without waiting for the eventfd.
 bool readerTake(std::vector<ReaderNews> *into, size_t most);
+// The connection has news the game thread has not taken yet: a look without the reader's lock,
+// which may be a moment behind.
+inline bool readerHasNews(Inbound *in) { return std::atomic_ref<bool>(in->listed).load(std::memory_order_relaxed); }
 // The reader starts reading the connection's socket; false, with errno set, when the kernel
 // refused to watch it (the reader then knows nothing of it).
 bool readerWatch(Inbound *in);

@@ -459,6 +459,14 @@ TEST(EndToEnd, OutputWaitsOneCycleForTheStatusCallDueInTheNextAndNoLonger) {
     EXPECT_EQ(host.Stop(), 0);
 }
 
+// A new caller signs up and enters the test module, up to its prompt.
+void enterTestModule(Terminal &t, const GameHost &host, const std::string &id) {
+    ASSERT_TRUE(t.Open(host.Port()));
+    SignUp(t, id);
+    t.Line("Z");
+    ASSERT_TRUE(t.Expect("TM> "));
+}
+
 // A caller's output with nothing due for him next but his own cycle (a key wait going back to
 // wait) leaves at the end of its cycle: the next cycle holding the host up does not keep it back.
 // In character mode the test module answers ~ at once and holds the host 0.5 s in the next cycle.
@@ -466,10 +474,7 @@ TEST(EndToEnd, OutputWithOnlyItsOwnCycleDueNextLeavesAtTheEndOfItsCycle) {
     GameHost host;
     ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
     Terminal a;
-    ASSERT_TRUE(a.Open(host.Port()));
-    SignUp(a, "alice");
-    a.Line("Z");
-    ASSERT_TRUE(a.Expect("TM> "));
+    enterTestModule(a, host, "alice");
     a.Line("K");
     ASSERT_TRUE(a.Expect("Keys now; q ends."));
     auto t0 = Clock::now();
@@ -478,6 +483,31 @@ TEST(EndToEnd, OutputWithOnlyItsOwnCycleDueNextLeavesAtTheEndOfItsCycle) {
     EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(450));
     a.Send("q");
     ASSERT_TRUE(a.Expect("Line mode again."));
+    EXPECT_EQ(host.Stop(), 0);
+}
+
+// A notice for a caller whose own key waits at the reader leaves with his answer to it, in one
+// write, not ahead of it. "W 1 ..." sends bob the notice; the next cycle holds the host 0.5 s (bob's
+// key comes meanwhile and waits at the reader), and so does the one after, which takes bob's key
+// and answers it. Without waiting for his key, the notice would leave 0.5 s ahead of the answer.
+TEST(EndToEnd, ANoticeForACallerWhoseKeyWaitsAtTheReaderLeavesWithHisAnswer) {
+    GameHost host;
+    ASSERT_TRUE(host.Start(ScratchDir(), 2, ZV_TESTMOD_SO));
+    Terminal a, b;
+    enterTestModule(a, host, "alice");
+    enterTestModule(b, host, "bob");
+    b.Line("K");
+    ASSERT_TRUE(b.Expect("Keys now; q ends."));
+    a.Line("W 1 a trader warps in");
+    usleep(200000);
+    b.Send("x");
+    ASSERT_TRUE(b.Expect("a trader warps in"));
+    auto notice = Clock::now();
+    ASSERT_TRUE(b.Expect("key x"));
+    // Both came together: the notice did not go out 0.5 s ahead of the answer.
+    EXPECT_LT(Clock::now() - notice, std::chrono::milliseconds(250));
+    ASSERT_TRUE(a.Expect("Status 254."));
+    ASSERT_TRUE(a.Expect("Status 254."));
     EXPECT_EQ(host.Stop(), 0);
 }
 

@@ -8,6 +8,7 @@
 //   Y <text> profanity level   V vdaptr check   P overrun prfbuf   C fatal stop
 //   N <a> <b> the numbered lines a to b ("%06ld\r" each)
 //   B <n> the numbered lines 1 to n, streamed as the output queue has room (then "Stream done.")
+//   W <chan> <text> inject to chan, then queue 254 twice to oneself
 // Statuses 250 to 253 print "Status N."; 254 does too after holding the host up for 0.5 s (not in
 // safe mode, the fuzzer's, which also keeps B's stream as short as N's longest). In character
 // mode the key ~ makes the channel's next cycle call hold the host up 0.5 s first (not in safe
@@ -151,6 +152,12 @@ int command(char c) {
         break;
     case 'M': mail(cncall()); break;
     case 'I': injectTo(cncall()); break;
+    case 'W':
+        // A notice for another caller, then slow work in each of the next two cycles.
+        injectTo(cncall());
+        btuinj(usrnum, 254);
+        btuinj(usrnum, 254);
+        break;
     case 'F':
         usrptr->flags |= UFL_XMITTED;
         prf("Flag set.\r");
