@@ -198,6 +198,8 @@ void HSUnmapStack(HSFiber &f)
 void HSFiberStart(HSFiber &from, HSFiber &f, void (*entry)())
 {
     // The stack grows down from its top; the first switch onto it runs Trampoline.
+    if (from.Low)
+        Refuse("a coroutine started from another coroutine");
     SaveResident();
     ClearRunStack();
     Resident = &f;

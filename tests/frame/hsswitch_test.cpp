@@ -229,4 +229,31 @@ TEST(StackSwitchDeathTest, AnOverflowStopsAtTheGuardPage)
         "");
 }
 
+void SwitchStraightToTheParkedOne() { HSFiberSwitch(Fibers[2], Fibers[1]); }
+void StartAnotherFromHere() { HSFiberStart(Fibers[2], Fibers[0], Counter); }
+
+// Coroutines share the run stack, so a coroutine may only switch back to the host's side.
+TEST(StackSwitchDeathTest, ACoroutineThatSwitchesOrStartsAnotherStraightAwayIsStopped)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            HSMapStack(Fibers[1]);
+            HSMapStack(Fibers[2]);
+            Current = 1;
+            HSFiberStart(Host, Fibers[1], Parked);
+            Current = 2;
+            HSFiberStart(Host, Fibers[2], SwitchStraightToTheParkedOne);
+        },
+        "straight to another is not supported");
+    EXPECT_DEATH(
+        {
+            HSMapStack(Fibers[0]);
+            HSMapStack(Fibers[2]);
+            Current = 2;
+            HSFiberStart(Host, Fibers[2], StartAnotherFromHere);
+        },
+        "started from another coroutine is not supported");
+}
+
 }  // namespace
