@@ -87,9 +87,9 @@ std::size_t PageSize()
     return page > 0 ? static_cast<std::size_t>(page) : 4096;
 }
 
-[[noreturn]] void Refuse(const char *what)
+[[noreturn]] void Stop(const char *why)
 {
-    std::fprintf(stderr, "coroutine switch: %s is not supported\n", what);
+    std::fprintf(stderr, "coroutine switch: %s\n", why);
     std::abort();
 }
 
@@ -130,26 +130,32 @@ void ClearRunStack()
 #endif
 }
 
-// Copy the resident's live frames, from where it was left up to the top, into its block.
+// Copy the resident's (there is one) live frames, from where it was left up to the top, into its
+// block.
 void SaveResident()
 {
-    if (!Resident)
-        return;
     HSFiber &f = *Resident;
-    Resident = nullptr;
     std::size_t n = static_cast<std::size_t>(RunTop() - static_cast<char *>(f.Context));
     // Whole pages, grown to fit, and given back when a coroutine that went deep parks shallow.
     std::size_t fit = (n + kFirstBlock - 1) / kFirstBlock * kFirstBlock;
     if (fit > f.MappedSize || f.MappedSize > 4 * fit) {
         void *block = std::malloc(fit);
         if (!block)
-            Refuse("a coroutine without memory for its frames");
+            Stop("no memory for a parked coroutine's frames");
         std::free(f.Mapping);
         f.Mapping = block;
         f.MappedSize = fit;
     }
-    ClearRunStack();
     std::memcpy(f.Mapping, f.Context, n);
+}
+
+// The run stack goes to f: its sanitizer marks are cleared and the resident's frames saved.
+void TakeRunStack(HSFiber &f)
+{
+    ClearRunStack();
+    if (Resident)
+        SaveResident();
+    Resident = &f;
 }
 
 // Put to's frames back on the run stack, where they were when it was left.
@@ -157,11 +163,9 @@ void MakeResident(HSFiber &to)
 {
     if (Resident == &to)
         return;
-    SaveResident();
-    ClearRunStack();
+    TakeRunStack(to);
     std::size_t n = static_cast<std::size_t>(RunTop() - static_cast<char *>(to.Context));
     std::memcpy(to.Context, to.Mapping, n);
-    Resident = &to;
 }
 
 }  // namespace
@@ -199,10 +203,8 @@ void HSFiberStart(HSFiber &from, HSFiber &f, void (*entry)())
 {
     // The stack grows down from its top; the first switch onto it runs Trampoline.
     if (from.Low)
-        Refuse("a coroutine started from another coroutine");
-    SaveResident();
-    ClearRunStack();
-    Resident = &f;
+        Stop("a coroutine started from another coroutine is not supported");
+    TakeRunStack(f);
     f.Context = fctx::make_fcontext(f.Low + f.Size, f.Size, Trampoline);
     StartEntry = entry;
     HSFiberSwitch(from, f);
@@ -211,7 +213,7 @@ void HSFiberStart(HSFiber &from, HSFiber &f, void (*entry)())
 void HSFiberSwitch(HSFiber &from, HSFiber &to)
 {
     if (from.Low && to.Low)
-        Refuse("a switch from one coroutine straight to another");
+        Stop("a switch from one coroutine straight to another is not supported");
     if (to.Low)
         MakeResident(to);
     void *save = nullptr;

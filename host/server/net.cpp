@@ -316,9 +316,8 @@ void flushAll() {
         }
     }
     for (int ch : lost) carrierLost(ch);
-    const int64_t t = monoUs();
     for (size_t i = 0; i < closingConns.size();) {
-        if (closeDone(closingConns[i], t)) {
+        if (closeDone(closingConns[i], now)) {
             closingConns[i] = closingConns.back();
             closingConns.pop_back();
             continue;
